@@ -1,0 +1,79 @@
+#include "conversion_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+
+#include "io_error.h"
+
+namespace kirlat {
+
+namespace {
+
+// A few rounds are enough: each retry means another conversion changed tmp.tex between two of
+// our calls, and after that it holds the lock and we fail with 32.
+constexpr int kWorkingFileAttempts = 8;
+
+void Lock(File& file, int operation) {
+  if (const int err = file.TryLock(operation)) ThrowIoError(err, file.Path());
+}
+
+// After taking a lock on a file opened by name: is the name still that file?
+bool StillNamed(const File& file) {
+  struct stat named;
+  return StatusOf(file.Path(), named, false) == 0 && SameFile(named, file.Status());
+}
+
+IoError SharingViolation() { return IoError(error_number::kSharingViolation); }
+
+// An existing tmp.tex: busy (error 32), the input itself (error 32), or stale and deleted.
+void RemoveStaleWorkingFile(const std::string& path, const struct stat& input) {
+  int error;
+  File stale = File::TryOpen(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0, error);
+  if (!stale.IsOpen()) {
+    if (error == ELOOP) error = DeleteFile(path);  // a symbolic link: removed, its target untouched
+    if (error != 0 && error != ENOENT) ThrowIoError(error, path);
+    return;
+  }
+  if (SameFile(stale.Status(), input)) throw SharingViolation();
+  if (const int err = stale.TryLock(LOCK_EX)) ThrowIoError(err, path);
+  if (!StillNamed(stale)) return;
+  if (const int err = DeleteFile(path); err != 0 && err != ENOENT) ThrowIoError(err, path);
+}
+
+}  // namespace
+
+File OpenInputFile(const std::string& path) {
+  // O_NONBLOCK so that a FIFO cannot hang the open; it changes nothing for a regular file.
+  File input = File::Open(path, O_RDONLY | O_NONBLOCK);
+  if (!S_ISREG(input.Status().st_mode)) throw IoError(error_number::kAccessDenied);
+  Lock(input, LOCK_SH);
+  return input;
+}
+
+File CreateWorkingFile(const std::string& path, const struct stat& input) {
+  for (int attempt = 0; attempt < kWorkingFileAttempts; ++attempt) {
+    int error;
+    File working = File::TryOpen(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, error);
+    if (!working.IsOpen()) {
+      if (error != EEXIST) ThrowIoError(error, path);
+      RemoveStaleWorkingFile(path, input);
+      continue;
+    }
+    Lock(working, LOCK_EX);
+    // Another conversion may have taken our new file for a stale one and deleted it before we
+    // locked it; then the name is its file now, and we start again.
+    if (StillNamed(working)) return working;
+  }
+  throw SharingViolation();
+}
+
+File CreateResultFile(const std::string& path, const struct stat& original) {
+  File result = File::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+  Lock(result, LOCK_EX);
+  result.TakeOwnerAndModeOf(original);
+  return result;
+}
+
+}  // namespace kirlat

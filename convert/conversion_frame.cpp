@@ -1,0 +1,94 @@
+#include "conversion_frame.h"
+
+#include <fcntl.h>
+
+#include "conversion_files.h"
+#include "file_names.h"
+#include "io_error.h"
+
+namespace kirlat {
+
+OwnBackupError::OwnBackupError()
+    : std::runtime_error("The file's backup would have its own name; rename the file to convert it") {}
+
+namespace {
+
+struct ConversionPaths {
+  explicit ConversionPaths(const std::string& path)
+      : document(path), working(WorkingFilePath(path)), backup(BackupFilePath(path)), folder(FolderOf(path)) {}
+
+  const std::string& document;
+  const std::string working;
+  const std::string backup;
+  const std::string folder;
+};
+
+void RefuseOwnBackup(const ConversionPaths& paths, const struct stat& original) {
+  struct stat backup;
+  if (paths.backup == paths.document ||
+      (StatusOf(paths.backup, backup, true) == 0 && SameFile(backup, original)))
+    throw OwnBackupError();
+}
+
+// Once we hold the working file no other conversion of this folder is past its first pass; if the
+// document's name no longer leads to the file we read, one has replaced it meanwhile, and our
+// result, made from the old content, must not go over its result.
+void EnsureStillNamed(const std::string& path, const struct stat& original) {
+  struct stat named;
+  if (StatusOf(path, named, true) != 0 || !SameFile(named, original))
+    throw IoError(error_number::kSharingViolation);
+}
+
+// The merge form's second pass, from the working file back to the document's name. The working file
+// stays locked through `working` until it has been read back and deleted.
+void WriteSecondPass(const ConversionPaths& paths, const File& working, const struct stat& original,
+                     const Pass& secondPass) {
+  File rereading = File::Open(paths.working, O_RDONLY | O_NOFOLLOW);
+  if (!SameFile(rereading.Status(), working.Status())) throw IoError(error_number::kSharingViolation);
+  File result = CreateResultFile(paths.document, original);
+  TextInput input(rereading);
+  TextOutput output(result);
+  secondPass(input, output);
+  output.Close();
+  result.Close();
+  rereading.Close();
+}
+
+// Both first-pass files are closed (the working file's data on the disk, its lock still held), the
+// old backup is deleted, and the document becomes the backup. From the rename on, the previous
+// content is safe under the backup name whatever fails later.
+void ReplaceWithBackup(const ConversionPaths& paths, File& input, TextOutput& output, File& working,
+                       const struct stat& original, const Pass& secondPass) {
+  input.Close();
+  output.Close();
+  // The working file is private until now; it takes the document's owner and mode before its name.
+  if (!secondPass) working.TakeOwnerAndModeOf(original);
+  DeleteFile(paths.backup);  // a backup that stays makes the rename below fail with 183
+  RenameNoReplace(paths.document, paths.backup);
+  if (!secondPass) {
+    RenameNoReplace(paths.working, paths.document);
+    SyncFolder(paths.folder);
+    return;
+  }
+  WriteSecondPass(paths, working, original, secondPass);
+  SyncFolder(paths.folder);
+  DeleteFile(paths.working);  // a working file left behind is harmless: the next conversion replaces it
+}
+
+}  // namespace
+
+void ConvertInPlace(const std::string& path, const Pass& firstPass, const Pass& secondPass) {
+  const ConversionPaths paths(path);
+  File input = OpenInputFile(paths.document);
+  const struct stat original = input.Status();
+  RefuseOwnBackup(paths, original);
+  File working = CreateWorkingFile(paths.working, original);
+  EnsureStillNamed(paths.document, original);
+
+  TextInput text(input);
+  TextOutput result(working);
+  firstPass(text, result);
+  ReplaceWithBackup(paths, input, result, working, original, secondPass);
+}
+
+}  // namespace kirlat

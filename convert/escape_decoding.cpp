@@ -1,0 +1,100 @@
+#include "escape_decoding.h"
+
+#include <optional>
+#include <string_view>
+
+namespace kirlat {
+
+NumberFormatError::NumberFormatError(const std::string& numberText)
+    : std::runtime_error("'" + numberText + "' is not a valid integer value") {}
+
+namespace {
+
+constexpr std::string_view kEscapeStart = "\\UNICODE";
+constexpr std::string_view kExactOpening = "\\UNICODE{0x";
+constexpr std::size_t kThreeDigitLength = 15;  // the digits stand at 12 to 14, counted from 1
+constexpr std::size_t kDigitsAt = 11;
+constexpr std::size_t kLongestEscape = 16;
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The value of an exact escape with `digits` digits at the start of `text`, if it is one.
+std::optional<char16_t> ExactEscape(std::string_view text, std::size_t digits) {
+  if (text.size() < kExactOpening.size() + digits + 1 || !text.starts_with(kExactOpening) ||
+      text[kExactOpening.size() + digits] != '}')
+    return std::nullopt;
+  unsigned value = 0;
+  for (char c : text.substr(kExactOpening.size(), digits)) {
+    const int digit = HexValue(c);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  return static_cast<char16_t>(value);
+}
+
+// The three digit characters as a hexadecimal number: they run to the first zero byte, and there
+// must be at least one.
+char16_t ThreeDigitValue(std::string_view digits) {
+  unsigned value = 0;
+  std::size_t count = 0;
+  for (char c : digits) {
+    if (c == '\0') break;
+    const int digit = HexValue(c);
+    if (digit < 0) return static_cast<char16_t>(0xFFFF);
+    value = value * 16 + static_cast<unsigned>(digit);
+    ++count;
+  }
+  return count == 0 ? static_cast<char16_t>(0xFFFF) : static_cast<char16_t>(value);
+}
+
+// At a backslash: decodes the escape that starts there, or copies the backslash.
+void DecodeAtBackslash(TextInput& input, TextOutput& output, const CodePage& codePage) {
+  const std::string_view text = input.Peek(kLongestEscape);
+  if (!text.starts_with(kEscapeStart)) {
+    output.PutChar('\\');
+    input.Skip(1);
+    return;
+  }
+  for (std::size_t digits : {2, 4}) {
+    if (const auto unit = ExactEscape(text, digits)) {
+      output.PutChar(codePage.FromUnicode(*unit));
+      input.Skip(kExactOpening.size() + digits + 1);
+      return;
+    }
+  }
+  if (text.size() < kThreeDigitLength) {  // the text ends inside the escape
+    output.PutChar('\\');
+    input.Skip(1);
+    return;
+  }
+  const std::string_view digits = text.substr(kDigitsAt, 3);
+  const char16_t value = ThreeDigitValue(digits);
+  if (value > 0xFFF) {
+    output.Flush();  // the working file keeps everything before the escape that failed
+    throw NumberFormatError("$" + std::string(digits));
+  }
+  output.PutChar(codePage.FromUnicode(value));
+  input.Skip(kThreeDigitLength);
+}
+
+}  // namespace
+
+void DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
+  for (std::string_view text = input.Peek(); !text.empty(); text = input.Peek()) {
+    const auto backslash = text.find('\\');
+    output.PutText(text.substr(0, backslash));
+    if (backslash == std::string_view::npos) {
+      input.Skip(text.size());
+      continue;
+    }
+    input.Skip(backslash);
+    DecodeAtBackslash(input, output, codePage);
+  }
+}
+
+}  // namespace kirlat

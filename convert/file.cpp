@@ -1,0 +1,155 @@
+#include "file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "io_error.h"
+#include "system_calls.h"
+
+namespace kirlat {
+
+namespace {
+
+// Runs a system call through the seam, retrying it when a signal interrupts it. Returns the
+// call's result; -1 with errno set on failure, whether the system or the seam made it fail.
+template <typename Call>
+auto Checked(SystemCall kind, const std::string& path, Call call) -> decltype(call()) {
+  if (const int injected = ObserveSystemCall(kind, path)) {
+    errno = injected;
+    return -1;
+  }
+  decltype(call()) result;
+  do {
+    result = call();
+  } while (result == -1 && errno == EINTR);
+  return result;
+}
+
+}  // namespace
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+File File::TryOpen(const std::string& path, int flags, mode_t mode, int& error) {
+  const int fd = Checked(SystemCall::kOpen, path, [&] { return ::open(path.c_str(), flags | O_CLOEXEC, mode); });
+  error = fd < 0 ? errno : 0;
+  return fd < 0 ? File() : File(fd, path);
+}
+
+File File::Open(const std::string& path, int flags, mode_t mode) {
+  int error;
+  File file = TryOpen(path, flags, mode, error);
+  if (!file.IsOpen()) ThrowIoError(error, path);
+  return file;
+}
+
+void File::Fail(int err) const { ThrowIoError(err, path_); }
+
+struct stat File::Status() const {
+  struct stat status;
+  if (Checked(SystemCall::kStatus, path_, [&] { return ::fstat(fd_, &status); }) != 0) Fail(errno);
+  return status;
+}
+
+int File::TryLock(int operation) {
+  return Checked(SystemCall::kLock, path_, [&] { return ::flock(fd_, operation | LOCK_NB); }) == 0 ? 0 : errno;
+}
+
+std::size_t File::Read(char* buffer, std::size_t size) {
+  const ssize_t n = Checked(SystemCall::kRead, path_, [&] { return ::read(fd_, buffer, size); });
+  if (n < 0) Fail(errno);
+  return static_cast<std::size_t>(n);
+}
+
+void File::WriteAll(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = Checked(SystemCall::kWrite, path_, [&] { return ::write(fd_, data, size); });
+    if (n < 0) Fail(errno);
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void File::DataSync() {
+  if (Checked(SystemCall::kSync, path_, [&] { return ::fdatasync(fd_); }) != 0) Fail(errno);
+}
+
+void File::TakeOwnerAndModeOf(const struct stat& original) {
+  // Only root may give a file away; for anyone else the owner is already right, and a group the
+  // user is not in is simply kept as the folder gives it.
+  if (Checked(SystemCall::kSetOwner, path_, [&] { return ::fchown(fd_, original.st_uid, original.st_gid); }) != 0 &&
+      errno != EPERM)
+    Fail(errno);
+  if (Checked(SystemCall::kSetMode, path_, [&] { return ::fchmod(fd_, original.st_mode & 07777); }) != 0) Fail(errno);
+}
+
+void File::Close() {
+  const int fd = std::exchange(fd_, -1);
+  if (const int injected = ObserveSystemCall(SystemCall::kClose, path_)) {
+    ::close(fd);
+    Fail(injected);
+  }
+  // close is not retried on EINTR: on Linux the descriptor is gone whatever it returns.
+  if (::close(fd) != 0 && errno != EINTR) Fail(errno);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+int StatusOf(const std::string& path, struct stat& status, bool followLinks) {
+  const int result = Checked(SystemCall::kStatus, path, [&] {
+    return followLinks ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+  });
+  return result == 0 ? 0 : errno;
+}
+
+namespace {
+
+// For file systems that refuse RENAME_NOREPLACE: a hard link never replaces its target either.
+int LinkThenUnlink(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  if (::unlink(from.c_str()) == 0) return 0;
+  const int err = errno;
+  ::unlink(to.c_str());
+  errno = err;
+  return -1;
+}
+
+}  // namespace
+
+void RenameNoReplace(const std::string& from, const std::string& to) {
+  const int result = Checked(SystemCall::kRename, from, [&] {
+    const int renamed = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    return renamed != 0 && (errno == EINVAL || errno == ENOSYS) ? LinkThenUnlink(from, to) : renamed;
+  });
+  if (result != 0) ThrowIoError(errno, errno == EEXIST ? to : from);
+}
+
+int DeleteFile(const std::string& path) {
+  return Checked(SystemCall::kDelete, path, [&] { return ::unlink(path.c_str()); }) == 0 ? 0 : errno;
+}
+
+void SyncFolder(const std::string& folder) {
+  File directory = File::Open(folder, O_RDONLY | O_DIRECTORY);
+  if (Checked(SystemCall::kSyncFolder, folder, [&] { return ::fsync(directory.fd_); }) != 0)
+    ThrowIoError(errno, folder);
+}
+
+}  // namespace kirlat

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace kirlat {
+
+// An open file descriptor that knows its path, closes itself, and turns every failing call into an
+// IoError. Each call goes through the system call seam, so a test can fail any one of them.
+class File {
+ public:
+  File() = default;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  static File Open(const std::string& path, int flags, mode_t mode = 0);
+  // As Open, but a failure leaves the File closed and its errno in `error` instead of throwing.
+  static File TryOpen(const std::string& path, int flags, mode_t mode, int& error);
+
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Path() const { return path_; }
+
+  struct stat Status() const;
+  // flock without waiting; returns the errno of a failure (EWOULDBLOCK when another holds it).
+  int TryLock(int operation);
+  // Fewer bytes than asked only at the end of the file; 0 there.
+  std::size_t Read(char* buffer, std::size_t size);
+  void WriteAll(const char* data, std::size_t size);
+  void DataSync();
+  // The owner where we may set it, then the permission bits, of another file.
+  void TakeOwnerAndModeOf(const struct stat& original);
+  // Releases the descriptor even when the close fails, and then throws.
+  void Close();
+
+ private:
+  friend void SyncFolder(const std::string& folder);
+  File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  [[noreturn]] void Fail(int err) const;
+
+  int fd_ = -1;
+  std::string path_;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b);
+
+// stat, or lstat when links are not to be followed; returns the errno of a failure.
+int StatusOf(const std::string& path, struct stat& status, bool followLinks);
+
+// Renames without ever replacing an existing file; an existing target is error 183.
+void RenameNoReplace(const std::string& from, const std::string& to);
+
+// Returns the errno of a failure, 0 on success.
+int DeleteFile(const std::string& path);
+
+// Makes the folder's entries durable, so renames in it survive a power failure.
+void SyncFolder(const std::string& folder);
+
+}  // namespace kirlat

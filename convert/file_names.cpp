@@ -1,0 +1,25 @@
+#include "file_names.h"
+
+namespace kirlat {
+
+std::string_view FolderPart(std::string_view path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+std::string FolderOf(std::string_view path) {
+  const auto folder = FolderPart(path);
+  return folder.empty() ? std::string(".") : std::string(folder);
+}
+
+std::string WorkingFilePath(std::string_view path) { return std::string(FolderPart(path)) + "tmp.tex"; }
+
+std::string BackupFilePath(std::string_view path) {
+  const auto folder = FolderPart(path);
+  auto name = path.substr(folder.size());
+  const auto dot = name.find('.', 1);
+  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  return std::string(folder) + std::string(name) + ".~te";
+}
+
+}  // namespace kirlat

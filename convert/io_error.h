@@ -1,0 +1,48 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kirlat {
+
+// The error numbers our messages are keyed on. They are the Windows codes that users of the
+// original tool know from its messages ("I/O error 32"), so a failure reads the same here.
+namespace error_number {
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kNotEnoughMemory = 8;
+inline constexpr int kNotSameDevice = 17;
+inline constexpr int kSharingViolation = 32;
+inline constexpr int kInvalidParameter = 87;
+inline constexpr int kDiskFull = 112;
+inline constexpr int kAlreadyExists = 183;
+inline constexpr int kFilenameTooLong = 206;
+inline constexpr int kIoDevice = 1117;
+inline constexpr int kCantResolveFilename = 1921;
+// Windows sets bit 29 on numbers that no system component defines; an errno without a Windows
+// counterpart gets that bit, so it can never pass for one of the codes above.
+inline constexpr int kUnmappedErrnoBase = 0x20000000;
+}  // namespace error_number
+
+// A failed file operation. Its message follows from its number alone and names no file.
+class IoError : public std::runtime_error {
+ public:
+  explicit IoError(int number);
+
+  int Number() const noexcept { return number_; }
+
+ private:
+  int number_;
+};
+
+std::string IoErrorMessage(int number);
+
+// The one place where the system's errno becomes one of our error numbers. A missing entry is
+// "File not found" when its folder exists, and "Invalid filename" when a folder of the path is missing.
+int ErrorNumberFromErrno(int err, const std::string& path);
+
+[[noreturn]] void ThrowIoError(int err, const std::string& path);
+
+}  // namespace kirlat

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "text_input.h"
+#include "text_output.h"
+
+namespace kirlat {
+
+// Lines that end in a blank or "%" and that, with the next line, hold at most this many bytes are
+// joined: the line breaks that SW documents leave inside paragraphs.
+inline constexpr std::size_t kMergeLimit = 77;
+
+// The position, counted from 1, of the last blank in the line; 0 when it has none.
+std::size_t LastSpacePos(std::string_view line);
+
+// The merge pass: rejoins short lines, at a "%" without the "%", and moves the piece of a word
+// broken at a "%" to the front of the next line when the two lines are too long to join. Every line
+// is written with CR LF. A blank or "%" inside a TeX comment ends no short line: joining there would
+// pull the next line into the comment, or turn "50\%" into "50\" and a command.
+void MergeShortLines(TextInput& input, TextOutput& output);
+
+}  // namespace kirlat

@@ -1,0 +1,59 @@
+#include "text_input.h"
+
+#include <cstring>
+
+namespace kirlat {
+
+TextInput::TextInput(File& file) : file_(file), buffer_(new char[kBufferSize]) {}
+
+bool TextInput::Fill() {
+  if (ended_) return false;
+  // What is left is at most a peek's worth, so moving it to the front is cheap.
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  const std::size_t read = file_.Read(buffer_.get() + end_, kBufferSize - end_);
+  if (read == 0) {
+    ended_ = true;
+    return false;
+  }
+  if (const void* mark = std::memchr(buffer_.get() + end_, kEndOfText, read)) {
+    end_ = static_cast<const char*>(mark) - buffer_.get();
+    ended_ = true;
+    return begin_ < end_;
+  }
+  end_ += read;
+  return true;
+}
+
+std::string_view TextInput::Peek(std::size_t count) {
+  while (end_ - begin_ < count && Fill()) {
+  }
+  return {buffer_.get() + begin_, end_ - begin_};
+}
+
+void TextInput::NextLine(std::string& line) {
+  line.clear();
+  for (std::string_view text = Peek(); !text.empty(); text = Peek()) {
+    const auto cr = text.find('\r');
+    if (cr == std::string_view::npos) {
+      line.append(text);
+      Skip(text.size());
+      continue;
+    }
+    line.append(text.substr(0, cr));
+    Skip(cr + 1);
+    if (Peek().starts_with('\n')) Skip(1);
+    return;
+  }
+}
+
+std::string TextInput::NextLine() {
+  std::string line;
+  NextLine(line);
+  return line;
+}
+
+}  // namespace kirlat

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "file.h"
+
+namespace kirlat {
+
+// A byte text read from a file: the file's content up to its first 0x1A byte. A line ends at CR,
+// together with one LF directly after it; a lone LF is an ordinary byte. No byte is translated.
+class TextInput {
+ public:
+  static constexpr char kEndOfText = 0x1A;
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  explicit TextInput(File& file);
+
+  bool AtEndOfText() { return begin_ == end_ && !Fill(); }
+
+  // The byte at the position, moving past it; 0x1A, without moving, at the end of the text.
+  char NextChar() { return AtEndOfText() ? kEndOfText : buffer_[begin_++]; }
+
+  // The bytes up to the next CR or the end of the text, moving past that CR and one LF after it.
+  // Empty at the end of the text. Reuses the string's storage.
+  void NextLine(std::string& line);
+  std::string NextLine();
+
+  // The buffered text from the position on: at least `count` bytes (count <= kMaxPeek), fewer only
+  // where the text ends first. For passes that scan ahead in blocks rather than byte by byte.
+  static constexpr std::size_t kMaxPeek = 64;
+  std::string_view Peek(std::size_t count = 1);
+  void Skip(std::size_t count) { begin_ += count; }
+
+ private:
+  // Reads more of the file after what is buffered; false when the text has ended.
+  bool Fill();
+
+  File& file_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace kirlat

@@ -1,0 +1,36 @@
+#include "text_output.h"
+
+#include <cstring>
+
+namespace kirlat {
+
+TextOutput::TextOutput(File& file) : file_(file), buffer_(new char[kBufferSize]) {}
+
+void TextOutput::Flush() {
+  file_.WriteAll(buffer_.get(), size_);
+  size_ = 0;
+}
+
+void TextOutput::PutText(std::string_view text) {
+  if (text.size() > kBufferSize - size_) {
+    Flush();
+    if (text.size() >= kBufferSize) {
+      file_.WriteAll(text.data(), text.size());
+      return;
+    }
+  }
+  std::memcpy(buffer_.get() + size_, text.data(), text.size());
+  size_ += text.size();
+}
+
+void TextOutput::PutLine(std::string_view text) {
+  PutText(text);
+  PutText("\r\n");
+}
+
+void TextOutput::Close() {
+  Flush();
+  file_.DataSync();
+}
+
+}  // namespace kirlat

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "file.h"
+
+namespace kirlat {
+
+// A byte text written to a file, buffered; the file ends up holding exactly the bytes put, in order.
+class TextOutput {
+ public:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  explicit TextOutput(File& file);
+
+  void PutChar(char byte) {
+    if (size_ == kBufferSize) Flush();
+    buffer_[size_++] = byte;
+  }
+  void PutText(std::string_view text);
+  void PutLine(std::string_view text);
+
+  // Writes what is still buffered and makes the data durable: a result is renamed over a user's
+  // document only once it is on the disk. The file itself stays open (and locked) for the caller.
+  void Close();
+
+  // Writes what is buffered, so that the file holds everything put so far.
+  void Flush();
+
+ private:
+
+  File& file_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace kirlat
