@@ -1,5 +1,8 @@
 #include "escape_decoding.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -16,7 +19,7 @@ constexpr std::size_t kThreeDigitLength = 15;  // the digits stand at 12 to 14, 
 constexpr std::size_t kDigitsAt = 11;
 constexpr std::size_t kLongestEscape = 16;
 
-int HexValue(char c) {
+constexpr int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -82,18 +85,56 @@ void DecodeAtBackslash(TextInput& input, TextOutput& output, const CodePage& cod
   input.Skip(kThreeDigitLength);
 }
 
+// The value of each byte as a hexadecimal digit, or -1.
+constexpr std::array<std::int8_t, 256> kHexDigits = [] {
+  std::array<std::int8_t, 256> digits{};
+  for (unsigned c = 0; c < 256; ++c) digits[c] = static_cast<std::int8_t>(HexValue(static_cast<char>(c)));
+  return digits;
+}();
+
+// The value of the escape at `at` if it is exactly "\UNICODE{0x", three digits and "}", the form of
+// nearly every escape in an SW document; -1 otherwise. Such an escape is never one of the exact
+// two- or four-digit forms (its 14th character is a digit, its 15th a brace), so its value is the
+// one DecodeAtBackslash would find. `at` has at least kThreeDigitLength bytes.
+int ExactThreeDigitValue(const char* at) {
+  if (std::memcmp(at, kExactOpening.data(), kExactOpening.size()) != 0 || at[kThreeDigitLength - 1] != '}')
+    return -1;
+  const auto digit = [&](std::size_t i) { return kHexDigits[static_cast<unsigned char>(at[kDigitsAt + i])]; };
+  const int high = digit(0), middle = digit(1), low = digit(2);
+  if ((high | middle | low) < 0) return -1;
+  return high << 8 | middle << 4 | low;
+}
+
+// Copies plain text and decodes exact three-digit escapes until a backslash that needs a closer
+// look, or that stands too near the end of `text` to be judged; returns how much of `text` it used.
+std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const CodePage& codePage) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* at = begin;
+  while (at < end) {
+    if (*at != '\\') {
+      const void* backslash = std::memchr(at, '\\', static_cast<std::size_t>(end - at));
+      const char* plainEnd = backslash ? static_cast<const char*>(backslash) : end;
+      output.PutText({at, static_cast<std::size_t>(plainEnd - at)});
+      at = plainEnd;
+      continue;
+    }
+    if (static_cast<std::size_t>(end - at) < kThreeDigitLength) break;
+    const int value = ExactThreeDigitValue(at);
+    if (value < 0) break;
+    output.PutChar(codePage.FromUnicode(static_cast<char16_t>(value)));
+    at += kThreeDigitLength;
+  }
+  return static_cast<std::size_t>(at - begin);
+}
+
 }  // namespace
 
 void DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
   for (std::string_view text = input.Peek(); !text.empty(); text = input.Peek()) {
-    const auto backslash = text.find('\\');
-    output.PutText(text.substr(0, backslash));
-    if (backslash == std::string_view::npos) {
-      input.Skip(text.size());
-      continue;
-    }
-    input.Skip(backslash);
-    DecodeAtBackslash(input, output, codePage);
+    const std::size_t used = DecodeCommonRun(text, output, codePage);
+    input.Skip(used);
+    if (used < text.size()) DecodeAtBackslash(input, output, codePage);
   }
 }
 
