@@ -1,5 +1,6 @@
 #include "escape_decoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -105,26 +106,33 @@ int ExactThreeDigitValue(const char* at) {
   return high << 8 | middle << 4 | low;
 }
 
-// Copies plain text and decodes exact three-digit escapes until a backslash that needs a closer
-// look, or that stands too near the end of `text` to be judged; returns how much of `text` it used.
+// Input bytes decoded at a time: the output, never longer than the input, must fit in its buffer.
+constexpr std::size_t kPiece = TextOutput::kBufferSize / 4;
+
+// Copies plain text and decodes exact three-digit escapes, straight into the output's buffer, until
+// a backslash that needs a closer look, or that stands too near the end of `text` to be judged, or
+// the end of a piece; returns how much of `text` it used. Plain text between escapes is a blank or
+// two, so it is copied byte by byte.
 std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const CodePage& codePage) {
+  const std::size_t piece = std::min(text.size(), kPiece);
+  char* const outputStart = output.Reserve(piece);
+  char* out = outputStart;
   const char* const begin = text.data();
+  const char* const pieceEnd = begin + piece;
   const char* const end = begin + text.size();
   const char* at = begin;
-  while (at < end) {
+  while (at < pieceEnd) {  // each round writes one byte: at most `piece` of them
     if (*at != '\\') {
-      const void* backslash = std::memchr(at, '\\', static_cast<std::size_t>(end - at));
-      const char* plainEnd = backslash ? static_cast<const char*>(backslash) : end;
-      output.PutText({at, static_cast<std::size_t>(plainEnd - at)});
-      at = plainEnd;
+      *out++ = *at++;
       continue;
     }
     if (static_cast<std::size_t>(end - at) < kThreeDigitLength) break;
     const int value = ExactThreeDigitValue(at);
     if (value < 0) break;
-    output.PutChar(codePage.FromUnicode(static_cast<char16_t>(value)));
+    *out++ = codePage.FromUnicode(static_cast<char16_t>(value));
     at += kThreeDigitLength;
   }
+  output.Commit(static_cast<std::size_t>(out - outputStart));
   return static_cast<std::size_t>(at - begin);
 }
 
@@ -132,9 +140,8 @@ std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Cod
 
 void DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
   for (std::string_view text = input.Peek(); !text.empty(); text = input.Peek()) {
-    const std::size_t used = DecodeCommonRun(text, output, codePage);
-    input.Skip(used);
-    if (used < text.size()) DecodeAtBackslash(input, output, codePage);
+    input.Skip(DecodeCommonRun(text, output, codePage));
+    if (input.Peek().starts_with('\\')) DecodeAtBackslash(input, output, codePage);
   }
 }
 
