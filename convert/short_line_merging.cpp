@@ -55,7 +55,7 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
       current += next;
       input.NextLine(next);
     }
-    if (EndsShort(current) && current.back() == '%') MoveBrokenPiece(current, next);
+    if (!current.empty() && current.back() == '%' && EndsShort(current)) MoveBrokenPiece(current, next);
     output.PutLine(current);
     std::swap(current, next);
   }
