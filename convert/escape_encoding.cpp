@@ -43,10 +43,14 @@ class EscapeTable {
   std::array<Escape, 256> escapes_;
 };
 
+// Only the table of the code page in use is made.
 const EscapeTable& EscapesOf(const CodePage& codePage) {
-  static const EscapeTable cp866(CodePage::ForNumber(866));
-  static const EscapeTable cp1251(CodePage::ForNumber(1251));
-  return &codePage == &CodePage::ForNumber(866) ? cp866 : cp1251;
+  if (&codePage == &CodePage::ForNumber(866)) {
+    static const EscapeTable cp866(codePage);
+    return cp866;
+  }
+  static const EscapeTable cp1251(codePage);
+  return cp1251;
 }
 
 // Input bytes encoded at a time: their escapes, at worst, must fit in the output's buffer at once.
