@@ -1,12 +1,12 @@
 #include "app/Unit1.h"
 
 #include <QFile>
-#include <QBitmap>
 #include <QIcon>
 #include <QImage>
 #include <QLayout>
 #include <QPixmap>
 #include <QShowEvent>
+#include <algorithm>
 #include <iostream>
 
 #include "app/Unit2.h"
@@ -27,9 +27,8 @@ namespace {
 // transparent in both.
 QIcon GlyphIcon() {
   const QImage glyph(QStringLiteral(":/images/hand.bmp"));
-  const QImage mask = glyph.createMaskFromColor(glyph.pixel(0, glyph.height() - 1), Qt::MaskOutColor);
   QPixmap pixmap = QPixmap::fromImage(glyph);
-  pixmap.setMask(QBitmap::fromImage(mask));
+  pixmap.setMask(pixmap.createMaskFromColor(glyph.pixelColor(0, glyph.height() - 1), Qt::MaskInColor));
   const int half = glyph.width() / 2;
   QIcon icon;
   icon.addPixmap(pixmap.copy(0, 0, half, glyph.height()), QIcon::Normal);
@@ -66,6 +65,10 @@ TForm1::TForm1(std::vector<std::string> arguments)
   ui->N1->setFont(ShellFont());
   OpenDialog1.setObjectName(QStringLiteral("OpenDialog1"));
   OpenDialog2.setObjectName(QStringLiteral("OpenDialog2"));
+
+  // The system's font may be wider than the one the layout was drawn for: the check box grows to
+  // show its whole text, into the free space to its right.
+  ui->cbMerge->resize(std::max(ui->cbMerge->width(), ui->cbMerge->sizeHint().width()), ui->cbMerge->height());
 
   const QIcon glyph = GlyphIcon();
   ui->sbConvert1->setIcon(glyph);

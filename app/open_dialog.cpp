@@ -6,16 +6,18 @@ namespace {
 
 // Qt reads a filter's masks from the parentheses at its end and, with HideNameFilterDetails, shows
 // what precedes them; so a description that holds parentheses of its own is shown whole.
+QString NameFilter(const FileFilter& filter) { return filter.description + " (" + filter.mask + ")"; }
+
 QStringList NameFilters(const std::vector<FileFilter>& filters) {
   QStringList nameFilters;
-  for (const FileFilter& filter : filters) nameFilters << filter.description + " (" + filter.mask + ")";
+  for (const FileFilter& filter : filters) nameFilters << NameFilter(filter);
   return nameFilters;
 }
 
 }  // namespace
 
 OpenFileDialog::OpenFileDialog(QWidget* parent, const QString& title, const std::vector<FileFilter>& filters)
-    : QFileDialog(parent, title) {
+    : QFileDialog(parent, title), filters_(filters) {
   setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
   setAcceptMode(QFileDialog::AcceptOpen);
   setFileMode(QFileDialog::AnyFile);
@@ -24,7 +26,7 @@ OpenFileDialog::OpenFileDialog(QWidget* parent, const QString& title, const std:
 
 std::optional<QString> OpenFileDialog::Execute() {
   const QString folder = directory().absolutePath();
-  const QString filter = selectedNameFilter();
+  const QString filter = SelectedFilter();
   if (!fileName_.isEmpty()) selectFile(fileName_);
   if (exec() != QDialog::Accepted) {
     setDirectory(folder);
@@ -33,6 +35,14 @@ std::optional<QString> OpenFileDialog::Execute() {
   }
   fileName_ = selectedFiles().value(0);
   return fileName_;
+}
+
+// Qt names the selected filter by the text it shows, but selects one only by its whole filter.
+QString OpenFileDialog::SelectedFilter() const {
+  const QString shown = selectedNameFilter();
+  for (const FileFilter& filter : filters_)
+    if (filter.description == shown) return NameFilter(filter);
+  return {};
 }
 
 }  // namespace kirlat

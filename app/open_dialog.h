@@ -27,6 +27,9 @@ class OpenFileDialog : public QFileDialog {
   std::optional<QString> Execute();
 
  private:
+  QString SelectedFilter() const;
+
+  std::vector<FileFilter> filters_;
   QString fileName_;
 };
 
