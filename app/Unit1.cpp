@@ -50,6 +50,7 @@ void RequestQuit() {
 
 }  // namespace
 
+// "Все файлы" (all files) is "*": "*.*" would leave out the many names here that have no dot.
 TForm1::TForm1(std::vector<std::string> arguments)
     : ui(std::make_unique<Ui::TForm1>()),
       OpenDialog1(this, QStringLiteral("Открыть файл SW/SWP/SN Document"),

@@ -21,8 +21,8 @@ int RunWindowApplication(QApplication& application, const std::vector<std::strin
   Form1.SetAboutBox(&AboutBox);
 
   Form1.show();
-  application.exec();
-  return Form1.ExitStatus();
+  const int loopStatus = application.exec();
+  return loopStatus != 0 ? loopStatus : Form1.ExitStatus();
 }
 
 }  // namespace kirlat

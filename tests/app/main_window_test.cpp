@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -118,6 +119,19 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.frameGeometry().center(), form.screen()->availableGeometry().center());
     QCOMPARE(QFontInfo(form.font()).pixelSize(), 11);
     QCOMPARE(QFontInfo(program.Get<QCheckBox>("cbMerge").font()).pixelSize(), 11);
+  }
+
+  void theImages() {
+    // The glyph: two 16 by 16 images side by side in a 16-colour bitmap; the icon: 32 by 32 in 16 colours.
+    QFile glyphFile(QStringLiteral(":/images/hand.bmp"));
+    QVERIFY(glyphFile.open(QIODevice::ReadOnly));
+    QCOMPARE(glyphFile.size(), 374);
+    const QImage glyph(QStringLiteral(":/images/hand.bmp"));
+    QCOMPARE(glyph.size(), QSize(32, 16));
+    QCOMPARE(glyph.colorCount(), 16);
+    const QImage icon(QStringLiteral(":/images/kirlat.png"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QVERIFY(icon.colorCount() > 0 && icon.colorCount() <= 16);
   }
 
   void theControls_data() {
