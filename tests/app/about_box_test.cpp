@@ -75,7 +75,7 @@ class AboutBoxTest : public QObject {
     QTest::newRow("authorship") << "Copyright" << QRect(47, 136, 188, 13) << "© Kirlat developers" << false << true
                                 << left;
     QTest::newRow("Label1") << "Label1" << QRect(10, 156, 101, 13) << "Описание: README" << false << true << left;
-    QTest::newRow("Label3") << "Label3" << QRect(178, 156, 94, 13) << "Ошибки: трекер" << false << true << left;
+    QTest::newRow("Label3") << "Label3" << QRect(178, 156, 94, 13) << "Ошибки: трекер задач" << false << true << left;
   }
   void theLabels() {
     QFETCH(QString, name);

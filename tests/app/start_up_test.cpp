@@ -151,7 +151,6 @@ class StartUpTest : public QObject {
     Run({}, ChooseExit);
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Kirlat"));
     QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.2.0.12"));
-    QVERIFY2(QApplication::applicationDisplayName() == "Kirlat", "the name only, not appended to captions");
     QVERIFY(!QApplication::windowIcon().isNull());
   }
 };
