@@ -9,13 +9,17 @@ namespace {
 
 using kirlat::testing::TempFolder;
 
-// Runs the program in `folder` as on a desktop, through the window library on Qt's offscreen
-// display; stderr goes to the file "stderr" in the folder. Returns the exit status.
-int RunWithDisplay(const TempFolder& folder, const std::string& arguments) {
-  const std::string command = "cd '" + folder.Path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen " +
-                              "timeout 60 " + KIRLAT_PROGRAM + " " + arguments + " 2>stderr";
+// Runs the program in `folder` as on a desktop, through the window library on the given Qt
+// platform; stderr goes to the file "stderr" in the folder. Returns the exit status.
+int RunOnPlatform(const TempFolder& folder, const std::string& platform, const std::string& arguments) {
+  const std::string command = "cd '" + folder.Path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=" + platform +
+                              " timeout 60 " + KIRLAT_PROGRAM + " " + arguments + " 2>stderr";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunWithDisplay(const TempFolder& folder, const std::string& arguments) {
+  return RunOnPlatform(folder, "offscreen", arguments);
 }
 
 const std::string kDocument = "\\UNICODE{0x414}\\UNICODE{0x430}\r\n";
@@ -38,6 +42,16 @@ TEST(WindowCommandLine, RefusedArgumentsExitWithStatus2) {
     EXPECT_EQ(folder.Read("paper.tex"), kDocument);
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "stderr"}));
   }
+}
+
+// A display variable that leads nowhere: Qt cannot open its platform and would abort.
+TEST(WindowCommandLine, APlatformThatCannotOpenEndsWithStatus3) {
+  TempFolder folder;
+  folder.Write("paper.tex", kDocument);
+  EXPECT_EQ(RunOnPlatform(folder, "xcb", "fromsw 1251 paper.tex"), 3);
+  EXPECT_NE(folder.Read("stderr").find("kirlat: cannot open the window"), std::string::npos);
+  EXPECT_EQ(folder.Read("paper.tex"), kDocument);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "stderr"}));
 }
 
 }  // namespace
