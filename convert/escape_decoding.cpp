@@ -119,7 +119,7 @@ int ExactThreeDigitValue(const char* at) {
 }
 
 // Input bytes decoded at a time: the output, never longer than the input, must fit in its buffer.
-constexpr std::size_t kPiece = TextOutput::kBufferSize / 4;
+constexpr std::size_t kPiece = TextOutput::kMaxReserve;
 
 // Copies plain text and decodes exact three-digit escapes, straight into the output's buffer, until
 // a backslash that needs a closer look, or that stands too near the end of `text` to be judged, or

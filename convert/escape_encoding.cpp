@@ -54,7 +54,7 @@ const EscapeTable& EscapesOf(const CodePage& codePage) {
 }
 
 // Input bytes encoded at a time: their escapes, at worst, must fit in the output's buffer at once.
-constexpr std::size_t kPiece = TextOutput::kBufferSize / Escape::kRoom / 4;
+constexpr std::size_t kPiece = TextOutput::kMaxReserve / Escape::kRoom;
 
 // Every byte below 0x80 copied and every other one replaced by its escape, straight into the
 // output's buffer. Russian text mixes the two at random, so both take the same branch-free way.
