@@ -10,9 +10,10 @@ std::size_t LastSpacePos(std::string_view line) { return line.rfind(' ') + 1; }
 namespace {
 
 // The first "%" that starts a comment: one not escaped by an odd run of backslashes before it.
-// Looked for sign by sign, since most lines hold none or one.
-std::size_t FirstCommentSign(std::string_view line) {
-  for (std::size_t at = line.find('%'); at != std::string_view::npos; at = line.find('%', at + 1)) {
+// The caller knows that none stands before `from`. Looked for sign by sign, since most lines hold
+// none or one.
+std::size_t FirstCommentSign(std::string_view line, std::size_t from) {
+  for (std::size_t at = line.find('%', from); at != std::string_view::npos; at = line.find('%', at + 1)) {
     std::size_t backslashes = 0;
     while (backslashes < at && line[at - 1 - backslashes] == '\\') ++backslashes;
     if (backslashes % 2 == 0) return at;
@@ -21,10 +22,11 @@ std::size_t FirstCommentSign(std::string_view line) {
 }
 
 // Does the line end in a blank or "%" that breaks a line of text, rather than one inside a comment?
-bool EndsShort(std::string_view line) {
+// No comment sign stands before `clean`.
+bool EndsShort(std::string_view line, std::size_t clean) {
   if (line.empty()) return false;
-  if (line.back() == ' ') return FirstCommentSign(line) == std::string_view::npos;
-  return line.back() == '%' && FirstCommentSign(line) == line.size() - 1;
+  if (line.back() == ' ') return FirstCommentSign(line, clean) == std::string_view::npos;
+  return line.back() == '%' && FirstCommentSign(line, clean) == line.size() - 1;
 }
 
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
@@ -49,13 +51,17 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
   input.NextLine(current);
   while (!input.AtEndOfText()) {
     input.NextLine(next);
+    // A line that ended short holds no comment sign once its "%" is gone, and a join keeps every
+    // byte's run of backslashes before it, so each join leaves only the joined part to search.
+    std::size_t clean = 0;
     while (current.size() + next.size() <= kMergeLimit && !current.empty() && !next.empty() &&
-           EndsShort(current)) {
+           EndsShort(current, clean)) {
       if (current.back() == '%') current.pop_back();
+      clean = current.size();
       current += next;
       input.NextLine(next);
     }
-    if (!current.empty() && current.back() == '%' && EndsShort(current)) MoveBrokenPiece(current, next);
+    if (!current.empty() && current.back() == '%' && EndsShort(current, clean)) MoveBrokenPiece(current, next);
     output.PutLine(current);
     std::swap(current, next);
   }
