@@ -34,8 +34,15 @@ void TextInput::FillUpTo(std::size_t count) {
 }
 
 void TextInput::NextLine(std::string& line) {
+  // The usual line: it and the byte after its CR are in the buffer.
+  const std::string_view buffered = Peek();
+  if (const auto cr = buffered.find('\r'); cr != std::string_view::npos && cr + 1 < buffered.size()) {
+    line.assign(buffered.data(), cr);
+    Skip(cr + 1 + (buffered[cr + 1] == '\n' ? 1 : 0));
+    return;
+  }
   line.clear();
-  for (std::string_view text = Peek(); !text.empty(); text = Peek()) {
+  for (std::string_view text = buffered; !text.empty(); text = Peek()) {
     const auto cr = text.find('\r');
     if (cr == std::string_view::npos) {
       line.append(text);
