@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -105,13 +106,25 @@ constexpr std::array<std::int8_t, 256> kHexDigits = [] {
   return digits;
 }();
 
+// Eight bytes of text as one number, in the machine's own order, so that bytes compare in a whole.
+std::uint64_t EightBytes(const char* at) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+constexpr std::uint64_t EightBytes(std::array<char, 8> text) { return std::bit_cast<std::uint64_t>(text); }
+
+// "\UNICODE", and the eight characters from its "E" on with the three digits masked out.
+constexpr std::uint64_t kEscapeHead = EightBytes({'\\', 'U', 'N', 'I', 'C', 'O', 'D', 'E'});
+constexpr std::uint64_t kEscapeTail = EightBytes({'E', '{', '0', 'x', 0, 0, 0, '}'});
+constexpr std::uint64_t kEscapeTailMask = EightBytes({-1, -1, -1, -1, 0, 0, 0, -1});
+
 // The value of the escape at `at` if it is exactly "\UNICODE{0x", three digits and "}", the form of
 // nearly every escape in an SW document; -1 otherwise. Such an escape is never one of the exact
 // two- or four-digit forms (its 14th character is a digit, its 15th a brace), so its value is the
 // one DecodeAtBackslash would find. `at` has at least kThreeDigitLength bytes.
 int ExactThreeDigitValue(const char* at) {
-  if (std::memcmp(at, kExactOpening.data(), kExactOpening.size()) != 0 || at[kThreeDigitLength - 1] != '}')
-    return -1;
+  if (EightBytes(at) != kEscapeHead || (EightBytes(at + 7) & kEscapeTailMask) != kEscapeTail) return -1;
   const auto digit = [&](std::size_t i) { return kHexDigits[static_cast<unsigned char>(at[kDigitsAt + i])]; };
   const int high = digit(0), middle = digit(1), low = digit(2);
   if ((high | middle | low) < 0) return -1;
@@ -131,14 +144,15 @@ std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Cod
   char* out = outputStart;
   const char* const begin = text.data();
   const char* const pieceEnd = begin + piece;
-  const char* const end = begin + text.size();
+  // A backslash from here on is too near the end of `text` for an escape to be judged.
+  const char* const escapesEnd = begin + std::max(text.size(), kThreeDigitLength - 1) - (kThreeDigitLength - 1);
   const char* at = begin;
   while (at < pieceEnd) {  // each round writes one byte: at most `piece` of them
     if (*at != '\\') {
       *out++ = *at++;
       continue;
     }
-    if (static_cast<std::size_t>(end - at) < kThreeDigitLength) break;
+    if (at >= escapesEnd) break;
     const int value = ExactThreeDigitValue(at);
     if (value < 0) break;
     *out++ = codePage.FromUnicode(static_cast<char16_t>(value));
