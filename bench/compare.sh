@@ -68,9 +68,12 @@ pair_ratio() { paste <(column_of "$1" "$3") <(column_of "$2" "$3") | awk '$2 > 0
 durable_copy='cp "$1" "$2" && sync "$2"'
 plain_copy='exec cp "$1" "$2"'
 iconv_1251='exec iconv -f CP1251 -t UTF-8 "$1" >"$2"'
-# Decoding and writing escapes, as a user would do it without this program.
+# Decoding and writing escapes, as a user would do it without this program: the plain way, with a
+# conversion per escape, and the quicker way, with a table made first. (Encoding per byte is left
+# out: it takes minutes.)
 perl_decode='exec perl -MEncode -pe '\''s/\\UNICODE\{0x([0-9A-Fa-f]+)\}/encode("cp1251", chr hex $1)/ge'\'' "$1" >"$2"'
-perl_encode='exec perl -MEncode -pe '\''s/([\x80-\xFF])/sprintf("\\UNICODE{0x%02X}", ord decode("cp1251", $1))/ge'\'' "$1" >"$2"'
+perl_decode_table='exec perl -MEncode -pe '\''BEGIN { $d{sprintf "%X", ord decode("cp1251", chr $_)} = chr $_ for 128..255 } s/\\UNICODE\{0x([0-9A-F]{2,4})\}/$d{$1}/g'\'' "$1" >"$2"'
+perl_encode_table='exec perl -MEncode -pe '\''BEGIN { $e{chr $_} = sprintf("\\UNICODE{0x%02X}", ord decode("cp1251", chr $_)) for 128..255 } s/([\x80-\xFF])/$e{$1}/g'\'' "$1" >"$2"'
 
 # Clears the run folder, and lets the disk settle, between timed runs.
 settle() { rm -f "$work"/run/*; sync; }
@@ -87,11 +90,11 @@ other_run() {  # name script input
 }
 
 size_of() { stat -c %s "$1"; }
-mb() { awk -v b="$1" 'BEGIN { printf "%.0f MB", b / 1e6 }'; }
+mb() { awk -v b="$1" 'BEGIN { printf "%.1f MB", b / 1e6 }'; }
 
 # One direction: kirlat against the others, alternating, then the table and the targets.
-compare() {  # action input perl-script
-  local action=$1 input=$2 perl_script=$3
+compare() {  # action input
+  local action=$1 input=$2
   cp "$input" "$work/run/paper.tex"
   "$kirlat" "$action" 1251 "$work/run/paper.tex"
   local output_size input_size
@@ -106,7 +109,12 @@ compare() {  # action input perl-script
     other_run "durable-$action" "$durable_copy" "$work/floor"
     other_run "cp-$action" "$plain_copy" "$input"
     other_run "iconv-$action" "$iconv_1251" "$input"
-    other_run "perl-$action" "$perl_script" "$input"
+    if [[ $action == fromsw ]]; then
+      other_run "perl-$action" "$perl_decode" "$input"
+      other_run "perltable-$action" "$perl_decode_table" "$input"
+    else
+      other_run "perltable-$action" "$perl_encode_table" "$input"
+    fi
   done
   rm -f "$work/floor"
 
@@ -121,8 +129,25 @@ compare() {  # action input perl-script
   row "durable copy of $floor_size" "durable-$action"
   row "cp" "cp-$action"
   row "iconv -f CP1251 -t UTF-8" "iconv-$action"
-  row "Perl one-liner" "perl-$action"
+  [[ $action == fromsw ]] && row "Perl one-liner, Encode per escape" "perl-$action"
+  row "Perl one-liner, table" "perltable-$action"
   echo
+  targets_of "$action"
+  echo
+}
+
+ratio_line() {  # text first second column bound
+  printf "%s: %.2f (target %s)\n" "$1" "$(pair_ratio "$2" "$3" "$4")" "$5"
+}
+
+targets_of() {  # action
+  local copy_cpu copy_wall perl_bound
+  if [[ $1 == fromsw ]]; then copy_cpu="<= 2" copy_wall="<= 1.5" perl_bound=">= 50"; else copy_cpu="<= 1.5" copy_wall="<= 1.5" perl_bound=">= 10"; fi
+  ratio_line "$1, CPU time over the durable copy's" "kirlat-$1" "durable-$1" 2 "$copy_cpu"
+  ratio_line "$1, wall time over the durable copy's" "kirlat-$1" "durable-$1" 1 "$copy_wall"
+  [[ $1 == fromsw ]] && ratio_line "$1, times faster than Perl, Encode per escape (wall)" "perl-$1" "kirlat-$1" 1 "$perl_bound"
+  ratio_line "$1, times faster than Perl, table (wall)" "perltable-$1" "kirlat-$1" 1 "$perl_bound"
+  printf "%s, peak memory: %.1f MB (target <= 4 MB)\n" "$1" "$(column_of "kirlat-$1" 3 | grep -v - | sort -g | tail -n 1 | awk '{ print $1 / 1024 }')"
 }
 
 row() {  # label name
@@ -166,8 +191,8 @@ peak_mb() { awk '$3 != "-" { printf "%.1f", $3 / 1024; f = 1 } END { if (!f) pri
 echo "machine: $(nproc) processors, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), $(uname -r); $(date -u '+%Y-%m-%d %H:%M UTC')"
 "$make_document" sw "${size_mb}M" 1 "$work/sw.tex"
 "$make_document" tex1251 "${size_mb}M" 1 "$work/tex.tex"
-compare fromsw "$work/sw.tex" "$perl_decode"
-compare tosw "$work/tex.tex" "$perl_encode"
+compare fromsw "$work/sw.tex"
+compare tosw "$work/tex.tex"
 rm -f "$work/sw.tex" "$work/tex.tex"
 
 echo "Start-up on a 1 KB file, medians of $startup_runs runs (ms):"
@@ -176,3 +201,6 @@ echo "| command | wall ms | CPU ms | peak MB | kirlat/iconv wall | kirlat/iconv 
 echo "|---|---|---|---|---|---|"
 startup fromsw sw
 startup tosw tex1251
+echo
+echo "Start-up times include bash's fork and exec of each command, for kirlat and iconv alike (target: kirlat <= 2 times iconv, wall)."
+
