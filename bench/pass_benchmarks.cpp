@@ -1,5 +1,6 @@
-// The three passes on made-up documents in a temporary folder, file to file through the page cache
-// (no flush to the disk: that is the disk's time, not the passes'). Bytes/second are of the input.
+// The three passes on made-up documents in a temporary folder, read through the page cache and
+// written to /dev/null: what the passes cost, not what the disk does with their output (that is
+// bench/compare.sh's part). Bytes/second are of the input.
 //   kirlat_pass_benchmarks [--document_size=BYTES] [Google Benchmark flags]
 
 #include <benchmark/benchmark.h>
@@ -26,59 +27,57 @@ using kirlat::bench::DocumentForm;
 
 std::size_t documentSize = 16 << 20;
 
-// The documents, made once per run of the program.
+// One pass from file to file; the size of the input.
+template <typename Pass>
+std::size_t RunOnce(const std::string& from, const std::string& to, Pass pass) {
+  File input = File::Open(from, O_RDONLY);
+  File output = File::Open(to, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  TextInput in(input);
+  TextOutput out(output);
+  pass(in, out);
+  out.Flush();
+  return static_cast<std::size_t>(input.Status().st_size);
+}
+
+void Decode1251(TextInput& in, TextOutput& out) { kirlat::DecodeEscapes(in, out, kirlat::CodePage::ForNumber(1251)); }
+
+// The documents, made once per run of the program: an SW document, its decoding (the merge pass's
+// input) and Russian TeX in both code pages.
 class Documents {
  public:
-  static Documents& Get() {
-    static Documents documents;
+  static const Documents& Get() {
+    static const Documents documents;
     return documents;
   }
-  std::string sw = folder_ / "sw.tex";
-  std::string decoded = folder_ / "decoded.tex";
-  std::string tex1251 = folder_ / "tex1251.tex";
-  std::string tex866 = folder_ / "tex866.tex";
-  std::string output = folder_ / "out.tex";
+
+ private:
+  kirlat::testing::TempFolder folder_;  // before the paths, which are made from it
+
+ public:
+  const std::string sw = folder_ / "sw.tex";
+  const std::string decoded = folder_ / "decoded.tex";
+  const std::string tex1251 = folder_ / "tex1251.tex";
+  const std::string tex866 = folder_ / "tex866.tex";
+  const std::string output = "/dev/null";
 
  private:
   Documents() {
     kirlat::testing::WriteFile(sw, kirlat::bench::MakeDocument(DocumentForm::kSW, documentSize, 1));
     kirlat::testing::WriteFile(tex1251, kirlat::bench::MakeDocument(DocumentForm::kTeX1251, documentSize, 1));
     kirlat::testing::WriteFile(tex866, kirlat::bench::MakeDocument(DocumentForm::kTeX866, documentSize, 1));
-    Run(sw, decoded, [](TextInput& in, TextOutput& out) {
-      kirlat::DecodeEscapes(in, out, kirlat::CodePage::ForNumber(1251));
-    });
+    RunOnce(sw, decoded, Decode1251);
   }
-
- public:
-  // One pass from file to file; the size of the input.
-  template <typename Pass>
-  static std::size_t Run(const std::string& from, const std::string& to, Pass pass) {
-    File input = File::Open(from, O_RDONLY);
-    File output = File::Open(to, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    TextInput in(input);
-    TextOutput out(output);
-    pass(in, out);
-    out.Flush();
-    return static_cast<std::size_t>(input.Status().st_size);
-  }
-
- private:
-  kirlat::testing::TempFolder folder_;
 };
 
 template <typename Pass>
 void RunPass(benchmark::State& state, const std::string& input, Pass pass) {
-  Documents& documents = Documents::Get();
+  const std::string& output = Documents::Get().output;
   std::size_t bytes = 0;
-  for (auto _ : state) bytes += Documents::Run(input, documents.output, pass);
+  for (auto _ : state) bytes += RunOnce(input, output, pass);
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-void DecodeEscapes1251(benchmark::State& state) {
-  RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) {
-    kirlat::DecodeEscapes(in, out, kirlat::CodePage::ForNumber(1251));
-  });
-}
+void DecodeEscapes1251(benchmark::State& state) { RunPass(state, Documents::Get().sw, Decode1251); }
 
 void MergeShortLines(benchmark::State& state) {
   RunPass(state, Documents::Get().decoded, [](TextInput& in, TextOutput& out) { kirlat::MergeShortLines(in, out); });
