@@ -58,7 +58,7 @@ timed() {
   echo "$line" >>"$work/results/$name"
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else if (NR) print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 column_of() { awk -v c="$2" '{ print $c }' "$work/results/$1"; }
 # Per run, the first command's figure over the second's, then the median of those ratios.
 pair_ratio() { paste <(column_of "$1" "$3") <(column_of "$2" "$3") | awk '$2 > 0 { print $1 / $2 }' | median; }
@@ -147,14 +147,16 @@ targets_of() {  # action
   ratio_line "$1, wall time over the durable copy's" "kirlat-$1" "durable-$1" 1 "$copy_wall"
   [[ $1 == fromsw ]] && ratio_line "$1, times faster than Perl, Encode per escape (wall)" "perl-$1" "kirlat-$1" 1 "$perl_bound"
   ratio_line "$1, times faster than Perl, table (wall)" "perltable-$1" "kirlat-$1" 1 "$perl_bound"
-  printf "%s, peak memory: %.1f MB (target <= 4 MB)\n" "$1" "$(column_of "kirlat-$1" 3 | grep -v - | sort -g | tail -n 1 | awk '{ print $1 / 1024 }')"
+  local peak
+  peak=$(column_of "kirlat-$1" 3 | { grep -v - || true; } | sort -g | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }')
+  echo "$1, peak memory: ${peak:--} MB (target <= 4 MB)"
 }
 
 row() {  # label name
   local wall cpu peak
   wall=$(column_of "$2" 1 | median)
   cpu=$(column_of "$2" 2 | median)
-  peak=$(column_of "$2" 3 | grep -v - | median || true)
+  peak=$(column_of "$2" 3 | { grep -v - || true; } | median)
   [[ $peak ]] && peak=$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }') || peak=-
   local kirlat_name=kirlat-${2#*-}
   printf "| %s | %.3f | %.3f | %s | %.2f | %.2f |\n" "$1" "$wall" "$cpu" "$peak" \
