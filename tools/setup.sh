@@ -3,6 +3,9 @@
 
 packages=(g++ make cmake pkg-config qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
 
+# The installed-layout test validates the desktop entry and the manual page with these.
+packages+=(desktop-file-utils groff-base)
+
 missing=()
 for p in "${packages[@]}"; do
   [[ $(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null) == installed ]] || missing+=("$p")
