@@ -34,7 +34,7 @@ int ConvertWithoutWindow(const std::vector<std::string>& arguments) {
     kirlat::RunCommandLine(*commandLine);
     return kirlat::exit_status::kSuccess;
   } catch (const std::exception& error) {
-    std::cerr << kirlat::ErrorText(error.what()) << '\n';
+    std::cerr << kirlat::ErrorLine(error.what()) << '\n';
     return kirlat::exit_status::kConversionFailed;
   }
 }

@@ -5,8 +5,20 @@
 
 namespace kirlat {
 
+namespace {
+
+// The message travels as a C string, which a zero byte among the digits would cut short, leaving the
+// user "'$" alone; such a byte is shown as "\0".
+std::string Visible(const std::string& numberText) {
+  std::string shown;
+  for (char c : numberText) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return shown;
+}
+
+}  // namespace
+
 NumberFormatError::NumberFormatError(const std::string& numberText)
-    : std::runtime_error("'" + numberText + "' is not a valid integer value") {}
+    : std::runtime_error("'" + Visible(numberText) + "' is not a valid integer value") {}
 
 namespace {
 

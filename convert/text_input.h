@@ -32,6 +32,7 @@ class TextInput {
   // where the text ends first. For passes that scan ahead in blocks rather than byte by byte.
   static constexpr std::size_t kMaxPeek = 64;
   std::string_view Peek(std::size_t count = 1);
+  // Moves past bytes that the last Peek showed; never more than it showed.
   void Skip(std::size_t count) { begin_ += count; }
 
  private:

@@ -1,0 +1,173 @@
+#include "convert/escape_decoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/converters.h"
+#include "tests/convert/pass_runner.h"
+#include "tests/support/temp_folder.h"
+
+namespace kirlat {
+namespace {
+
+using testing::RunPass;
+using testing::Shown;
+using testing::TempFolder;
+
+std::string Decoded(int codePage, const std::string& bytes) {
+  return RunPass([&](TextInput& in, TextOutput& out) { DecodeEscapes(in, out, CodePage::ForNumber(codePage)); },
+                 bytes);
+}
+
+std::string Bytes(const char* text, std::size_t size) { return std::string(text, size); }
+
+struct DecodeCase {
+  int codePage;
+  std::string input;
+  std::string output;
+};
+
+TEST(DecodeEscapes, EdgeCases) {
+  const std::string twelveLetters = "abcdefghijkl";
+  const DecodeCase cases[] = {
+      {1251, "", ""},
+      {1251, "a", "a"},
+      {1251, "abcdefghijklm", "abcdefghijklm"},
+      {1251, "abcdefghijklmn", "abcdefghijklmn"},
+      {1251, "abcdefghijklmno", "abcdefghijklmno"},
+      {1251, "\\unicode{0x410}", "\\unicode{0x410}"},
+      {1251, "\\Unicode{0x410} and more", "\\Unicode{0x410} and more"},
+      // A complete escape at the very end, and nothing invented after it.
+      {1251, "\\UNICODE{0x410}", "\xC0"},
+      {866, "\\UNICODE{0x410}", "\x80"},
+      {1251, "\\UNICODE{0x410}\r\n", "\xC0\r\n"},
+      {1251, "\\UNICODE{0x414}\\UNICODE{0x430}, yes.\r\n\\end{document}\r\n", "\xC4\xE0, yes.\r\n\\end{document}\r\n"},
+      {866, "\\UNICODE{0x414}\\UNICODE{0x430}, yes.\r\n\\end{document}\r\n", "\x84\xA0, yes.\r\n\\end{document}\r\n"},
+      {1251, "\\UNICODE{0x44F}\\UNICODE{0x401}\\UNICODE{0x451}", "\xFF\xA8\xB8"},
+      {866, "\\UNICODE{0x44F}\\UNICODE{0x401}\\UNICODE{0x451}", "\xEF\xF0\xF1"},
+      {1251, "\\UNICODE{0x402}", "\x80"},
+      {866, "\\UNICODE{0x402}", "?"},
+      {1251, "\\UNICODE{0x211}", "?"},
+      // The three-digit rule: cells 9 to 11 and 15 are not looked at.
+      {1251, "\\UNICODExyz410!more", "\xC0more"},
+      {1251, "\\UNICODExyz410!", "\xC0"},
+      {1251, "\\UNICODE{0x410\r\n}", "\xC0\n}"},
+      {1251, "\\UNICODE{0x410}}", "\xC0}"},
+      {1251, "\\UNICODE{0x44f}", "\xFF"},
+      {1251, "\\UNICODE{0x0A0}", "\xA0"},
+      {866, "\\UNICODE{0x0A0}", "\xFF"},
+      {1251, "\\UNICODE{0x041}", "A"},
+      {1251, "\\UNICODE{0x000}", Bytes("\0", 1)},
+      {1251, Bytes("\\UNICODE{0x4\0" "1}", 15), "\x04"},
+      {1251, Bytes("\\UNICODE{0x41\0}", 15), "A"},
+      // The exact two- and four-digit forms that our encoder writes.
+      {1251, "\\UNICODE{0xAB}", "\xAB"},
+      {1251, "\\UNICODE{0xBB}", "\xBB"},
+      {1251, "\\UNICODE{0x2116}", "\xB9"},
+      {1251, "\\UNICODE{0x2014}", "\x97"},
+      {1251, "\\UNICODE{0x98}", "\x98"},
+      {866, "\\UNICODE{0x2500}", "\xC4"},
+      {866, "\\UNICODE{0xA0}", "\xFF"},
+      {866, "\\UNICODE{0x2116}", "\xFC"},
+      {1251, "x\\UNICODE{0xA0}y and more", "x\xA0y and more"},
+      {1251, "\\UNICODE{0x2116} and more", "\xB9 and more"},
+      {1251, "\\UNICODE{0x41}x", "Ax"},
+      {1251, "\\UNICODE{0x0410}", "\xC0"},
+      {1251, "\\UNICODE{0x2500}", "?"},
+      {1251, "\\UNICODE{0xAB}\\UNICODE{0x2014}\\UNICODE{0x410}\\UNICODE{0xBB}", "\xAB\x97\xC0\xBB"},
+      {1251, "text \\UNICODE{0x41}", "text A"},
+      // Cut off by the end of the text: copied, no error.
+      {1251, "text \\UNICODE{0x4", "text \\UNICODE{0x4"},
+      {1251, "\\UNICODE{0x41", "\\UNICODE{0x41"},
+      {1251, "\\UNICODE{0x410", "\\UNICODE{0x410"},
+      {1251, "\\UNICODE{0x4g0", "\\UNICODE{0x4g0"},
+      {1251, "\\UNICODE{0x211", "\\UNICODE{0x211"},
+      {1251, "ab\\UNICODE", "ab\\UNICODE"},
+      {1251, "ends in a backslash\\", "ends in a backslash\\"},
+      {1251, "\\\\UNICODE{0x410}", "\\\xC0"},
+      // The end mark ends the text, inside an escape too.
+      {1251, "ab\x1A" "cd", "ab"},
+      {1251, "\\UNICODE{0x410}ab\x1A" "cdefghijklmnop", "\xC0" "ab"},
+      {1251, "\\UNICODE{0x41\x1A" "0}", "\\UNICODE{0x41"},
+      {1251, "\\UNICODE{0x410\x1A}", "\\UNICODE{0x410"},
+      {1251, twelveLetters + "\\UNICODE{0x410}", twelveLetters + "\xC0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Shown(Decoded(c.codePage, c.input)), Shown(c.output)) << c.codePage << ' ' << Shown(c.input);
+}
+
+// The escape's characters split between two buffers of the input, at every place.
+TEST(DecodeEscapes, EscapesAcrossTheBufferBoundary) {
+  const DecodeCase escapes[] = {
+      {1251, "\\UNICODE{0x410}", "\xC0"},
+      {1251, "\\UNICODE{0xAB}", "\xAB"},
+      {1251, "\\UNICODE{0x2116}", "\xB9"},
+  };
+  for (const auto& e : escapes)
+    for (std::size_t at = TextInput::kBufferSize - 17; at <= TextInput::kBufferSize + 1; ++at) {
+      const std::string before(at, 'a');
+      const std::string decoded = Decoded(e.codePage, before + e.input + "z");
+      EXPECT_TRUE(decoded == before + e.output + "z") << Shown(e.input) << " at " << at << ": ..."
+                                                     << Shown(decoded.substr(before.size() - 2));
+    }
+}
+
+struct FailureCase {
+  std::string input;
+  std::string message;
+  std::string working;  // the converted text of everything before the failing escape
+};
+
+// An escape whose digits are no number stops the conversion: nothing is moved or deleted, and the
+// working file shows how far it got.
+TEST(ConvertFromSW, EscapeWithoutANumberStopsTheConversion) {
+  const std::string longText(100000, 'L');
+  const FailureCase cases[] = {
+      {"ab \\UNICODE{0x4g0} more", "'$4g0' is not a valid integer value", "ab "},
+      {"\\UNICODE{0x4g0}", "'$4g0' is not a valid integer value", ""},
+      {"\\UNICODE{0x 41} more", "'$ 41' is not a valid integer value", ""},
+      {"\\UNICODE{0x-41} more", "'$-41' is not a valid integer value", ""},
+      {"\\UNICODE{0x+41} more", "'$+41' is not a valid integer value", ""},
+      {"\\UNICODE{0x4\r\n10}", "'$4\r\n' is not a valid integer value", ""},
+      {"\\UNICODE\r\n{0x410}", "'$0x4' is not a valid integer value", ""},
+      {"\\UNICODE {0x410} and more", "'$x41' is not a valid integer value", ""},
+      {"x\\UNICODE{0xA0]y and more", "'$A0]' is not a valid integer value", "x"},
+      {"\\UNICODE{0x41G0} more", "'$41G' is not a valid integer value", ""},
+      {"\\UNICODE{0x4\xC0" "0} more", "'$4\xC0" "0' is not a valid integer value", ""},
+      {"\\UNICODE{0x410} and \\UNICODE{0xZZZ}.", "'$ZZZ' is not a valid integer value", "\xC0 and "},
+      {"\\UNICODE{0x2116}\\UNICODE{0x}} more", "'$}} ' is not a valid integer value", "\xB9"},
+      {longText + "\\UNICODE{0x4g0} more", "'$4g0' is not a valid integer value", longText},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("paper.tex", c.input);
+    folder.Write("paper.~te", "old backup");
+    try {
+      ConvertFromSW(1251, false, folder / "paper.tex");
+      ADD_FAILURE() << "no error for " << Shown(c.input);
+    } catch (const NumberFormatError& error) {
+      EXPECT_EQ(Shown(error.what()), Shown(c.message)) << Shown(c.input);
+    }
+    EXPECT_TRUE(folder.Read("paper.tex") == c.input) << Shown(c.input);
+    EXPECT_EQ(folder.Read("paper.~te"), "old backup") << Shown(c.input);
+    EXPECT_EQ(Shown(folder.Read("tmp.tex")), Shown(c.working)) << Shown(c.input);
+  }
+}
+
+// A zero byte ends the digits; one straight after "$" leaves none.
+TEST(ConvertFromSW, ZeroByteRightAfterTheNumberSignIsNoNumber) {
+  TempFolder folder;
+  const std::string input = Bytes("ab\\UNICODE{0x\0" "41} more", 23);
+  folder.Write("paper.tex", input);
+  try {
+    ConvertFromSW(1251, false, folder / "paper.tex");
+    ADD_FAILURE() << "no error";
+  } catch (const NumberFormatError& error) {
+    EXPECT_EQ(std::string(error.what()), "'$\\041' is not a valid integer value");
+  }
+  EXPECT_TRUE(folder.Read("paper.tex") == input);
+  EXPECT_EQ(folder.Read("tmp.tex"), "ab");
+}
+
+}  // namespace
+}  // namespace kirlat

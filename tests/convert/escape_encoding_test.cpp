@@ -1,0 +1,146 @@
+#include "convert/escape_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "convert/converters.h"
+#include "tests/convert/iconv_reference.h"
+#include "tests/convert/pass_runner.h"
+#include "tests/support/temp_folder.h"
+
+namespace kirlat {
+namespace {
+
+using testing::IconvReference;
+using testing::RunPass;
+using testing::Shown;
+using testing::TempFolder;
+
+std::string Encoded(int codePage, const std::string& bytes) {
+  return RunPass([&](TextInput& in, TextOutput& out) { EncodeEscapes(in, out, CodePage::ForNumber(codePage)); },
+                 bytes);
+}
+
+std::string EscapeOf(unsigned codePoint) {
+  char text[24];
+  std::snprintf(text, sizeof text, "\\UNICODE{0x%02X}", codePoint);
+  return text;
+}
+
+struct ByteRange {
+  int codePage;
+  unsigned first;
+  unsigned last;
+  std::size_t digits;
+};
+
+// How many digits each upper-half byte gets, per code page.
+constexpr ByteRange kDigitCounts[] = {
+    {866, 0x80, 0xAF, 3}, {866, 0xB0, 0xDF, 4}, {866, 0xE0, 0xEF, 3}, {866, 0xF0, 0xF7, 3},
+    {866, 0xF8, 0xF8, 2}, {866, 0xF9, 0xF9, 4}, {866, 0xFA, 0xFA, 2}, {866, 0xFB, 0xFC, 4},
+    {866, 0xFD, 0xFD, 2}, {866, 0xFE, 0xFE, 4}, {866, 0xFF, 0xFF, 2},
+    {1251, 0xC0, 0xFF, 3}, {1251, 0xA8, 0xA8, 3}, {1251, 0xB8, 0xB8, 3},
+    {1251, 0x80, 0x81, 3}, {1251, 0x83, 0x83, 3}, {1251, 0x8A, 0x8A, 3}, {1251, 0x8C, 0x90, 3},
+    {1251, 0x9A, 0x9A, 3}, {1251, 0x9C, 0x9F, 3}, {1251, 0xA1, 0xA3, 3}, {1251, 0xA5, 0xA5, 3},
+    {1251, 0xAA, 0xAA, 3}, {1251, 0xAF, 0xAF, 3}, {1251, 0xB2, 0xB4, 3}, {1251, 0xBA, 0xBA, 3},
+    {1251, 0xBC, 0xBF, 3},
+    {1251, 0xA0, 0xA0, 2}, {1251, 0xA4, 0xA4, 2}, {1251, 0xA6, 0xA7, 2}, {1251, 0xA9, 0xA9, 2},
+    {1251, 0xAB, 0xAE, 2}, {1251, 0xB0, 0xB1, 2}, {1251, 0xB5, 0xB7, 2}, {1251, 0xBB, 0xBB, 2},
+    {1251, 0x82, 0x82, 4}, {1251, 0x84, 0x89, 4}, {1251, 0x8B, 0x8B, 4}, {1251, 0x91, 0x97, 4},
+    {1251, 0x99, 0x99, 4}, {1251, 0x9B, 0x9B, 4}, {1251, 0xB9, 0xB9, 4},
+    {1251, 0x98, 0x98, 2},
+};
+
+// Each byte's escape holds the code point that the system's converter gives it (0x98 of 1251,
+// undefined there, is its own), with the digit count of its range; together the ranges cover the
+// whole upper half of both code pages.
+TEST(EncodeEscapes, EveryUpperByteOfBothCodePages) {
+  int covered[2] = {0, 0};
+  for (const auto& range : kDigitCounts) {
+    const IconvReference reference(range.codePage == 866 ? "IBM866" : "CP1251");
+    for (unsigned byte = range.first; byte <= range.last; ++byte) {
+      ++covered[range.codePage == 866 ? 0 : 1];
+      const auto b = static_cast<unsigned char>(byte);
+      const unsigned codePoint = range.codePage == 1251 && b == 0x98 ? 0x98 : reference.ToUnicode(b).value();
+      const std::string escape = Encoded(range.codePage, std::string(1, static_cast<char>(b)));
+      EXPECT_EQ(escape, EscapeOf(codePoint)) << range.codePage << " byte " << std::hex << byte;
+      EXPECT_EQ(escape.size(), 12 + range.digits) << range.codePage << " byte " << std::hex << byte;
+    }
+  }
+  EXPECT_EQ(covered[0], 128);
+  EXPECT_EQ(covered[1], 128);
+}
+
+struct EncodeCase {
+  int codePage;
+  std::string input;
+  std::string output;
+};
+
+TEST(EncodeEscapes, ExamplesAndEdgeCases) {
+  std::string ascii;
+  for (int b = 0; b < 0x80; ++b)
+    if (b != 0x1A) ascii += static_cast<char>(b);
+  const EncodeCase cases[] = {
+      {1251, "\xC0", "\\UNICODE{0x410}"},
+      {1251, "\xB8", "\\UNICODE{0x451}"},
+      {1251, "\xA0", "\\UNICODE{0xA0}"},
+      {1251, "\xB9", "\\UNICODE{0x2116}"},
+      {1251, "\x98", "\\UNICODE{0x98}"},
+      {866, "\x80", "\\UNICODE{0x410}"},
+      {866, "\xC4", "\\UNICODE{0x2500}"},
+      {1251, "\xC4\xE0", "\\UNICODE{0x414}\\UNICODE{0x430}"},
+      {866, "\x84\xA0", "\\UNICODE{0x414}\\UNICODE{0x430}"},
+      {866, "\xC0", "\\UNICODE{0x2514}"},  // a 1251 file read as 866: other characters, no error
+      {1251, "", ""},
+      {1251, ascii, ascii},
+      {866, ascii, ascii},
+      {1251, std::string("a\r\nb\nc\rd\0e", 10), std::string("a\r\nb\nc\rd\0e", 10)},
+      {1251, "\xC0\r\n\xC1\n", "\\UNICODE{0x410}\r\n\\UNICODE{0x411}\n"},
+      {1251, "ab\xC0\x1A\xC1" "cd", "ab\\UNICODE{0x410}"},
+      {1251, "\\UNICODE{0x410}", "\\UNICODE{0x410}"},
+      {1251, "\\UNICODE{0x410}\xC0", "\\UNICODE{0x410}\\UNICODE{0x410}"},
+      {1251, "\xAB\xC4\xE0\xBB \x97 \xB9 5", "\\UNICODE{0xAB}\\UNICODE{0x414}\\UNICODE{0x430}\\UNICODE{0xBB} "
+                                            "\\UNICODE{0x2014} \\UNICODE{0x2116} 5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Encoded(c.codePage, c.input), c.output) << c.codePage << ' ' << Shown(c.input);
+}
+
+// Upper-half bytes in long runs and around the buffer's edges give the same escapes as one by one.
+TEST(EncodeEscapes, LongTextsAsByteByByte) {
+  std::string input;
+  for (int round = 0; round < 1000; ++round)
+    for (int b = 0; b < 256; ++b)
+      if (b != 0x1A) input += static_cast<char>(b);
+  for (int codePage : {866, 1251}) {
+    const CodePage& table = CodePage::ForNumber(codePage);
+    std::string expected;
+    for (unsigned char b : input) expected += b < 0x80 ? std::string(1, static_cast<char>(b)) : EscapeOf(table.ToUnicode(b));
+    const std::string encoded = Encoded(codePage, input);
+    ASSERT_EQ(encoded.size(), expected.size()) << codePage;
+    EXPECT_TRUE(encoded == expected) << codePage;
+  }
+}
+
+// In place: the backup keeps the whole input, the part after the end mark included.
+TEST(ConvertToSW, ReplacesTheFileAndKeepsTheWholeInputAsBackup) {
+  const EncodeCase cases[] = {
+      {1251, "", ""},
+      {1251, "plain \\TeX{} only\r\n", "plain \\TeX{} only\r\n"},
+      {1251, "\xC4\xE0\r\n\x1A\xC1 after the mark", "\\UNICODE{0x414}\\UNICODE{0x430}\r\n"},
+      {866, "\x84\xA0 \xC4", "\\UNICODE{0x414}\\UNICODE{0x430} \\UNICODE{0x2500}"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("paper.tex", c.input);
+    ConvertToSW(c.codePage, folder / "paper.tex");
+    EXPECT_EQ(folder.Read("paper.tex"), c.output) << Shown(c.input);
+    EXPECT_TRUE(folder.Read("paper.~te") == c.input) << Shown(c.input);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "paper.~te"})) << Shown(c.input);
+  }
+}
+
+}  // namespace
+}  // namespace kirlat

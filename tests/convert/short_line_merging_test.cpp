@@ -1,0 +1,94 @@
+#include "convert/short_line_merging.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "tests/convert/pass_runner.h"
+
+namespace kirlat {
+namespace {
+
+using testing::RunPass;
+using testing::Shown;
+
+std::string Merged(const std::string& working) { return RunPass(MergeShortLines, working); }
+
+// Lines as the working file holds them, each ended by CR LF.
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string Letters(std::size_t count, char letter = 'w') { return std::string(count, letter); }
+
+struct MergeCase {
+  std::string working;
+  std::string result;
+};
+
+TEST(MergeShortLines, JoinsShortLinesAndMovesBrokenPieces) {
+  const std::string piece = Letters(40) + " " + Letters(24, 'v') + " ";
+  const MergeCase cases[] = {
+      {"", "\r\n"},
+      {"word%", Lines({"word%"})},
+      {"word ", Lines({"word "})},
+      {"one \r\ntwo", Lines({"one two", ""})},
+      {Lines({"one ", "two"}), Lines({"one two", ""})},
+      {Lines({"word%", "next", "more"}), Lines({"wordnext", "more"})},
+      {Lines({"one two%", "three four%", "five"}), Lines({"one twothree fourfive", ""})},
+      {Lines({"%", "abc"}), Lines({"abc", ""})},
+      {Lines({"%", Letters(77)}), Lines({"", Letters(77)})},
+      {Lines({"abc%", Letters(76)}), Lines({"abc%", Letters(76)})},
+      {Lines({"ab %", "", "cd"}), Lines({"ab ", "", "cd"})},
+      {Lines({"abc de%", "", "xyz"}), Lines({"abc ", "de", "xyz"})},
+      {Lines({"first line ", "sec%"}), Lines({"first line ", "sec"})},
+      {Lines({Letters(300) + " %", "b"}), Lines({Letters(300) + " ", "b"})},
+      {Lines({"a\nb %", "c"}), Lines({"a\nb c", ""})},
+      {"\xC0\xC1\r\n" + std::string(12, '\x1A'), Lines({"\xC0\xC1"})},
+      // Worked examples.
+      {Lines({"alpha beta ", "gamma delta ", "epsilon", "", "zeta"}),
+       Lines({"alpha beta gamma delta epsilon", "", "zeta"})},
+      {Lines({"Conver%", "sion of text", "next"}), Lines({"Conversion of text", "next"})},
+      {Lines({Letters(69) + " ", "1234567", "tail"}), Lines({Letters(69) + " 1234567", "tail"})},
+      {Lines({Letters(69) + " ", "12345678", "tail"}), Lines({Letters(69) + " ", "12345678", "tail"})},
+      {Lines({piece + "frag%", "ment continues", "tail"}), Lines({piece, "fragment continues", "tail"})},
+      {Lines({"end of sentence. %", Letters(70), "one ", "two"}),
+       Lines({"end of sentence. ", Letters(70), "one two", ""})},
+      // More of the limit and of the line ends.
+      {Lines({Letters(69) + "%", "1234567"}), Lines({Letters(69) + "1234567", ""})},
+      {Lines({Letters(69) + "%", "12345678"}), Lines({Letters(69) + "%", "12345678"})},
+      {Lines({Letters(80) + " frag%", "ment"}), Lines({Letters(80) + " ", "fragment"})},
+      {Lines({"a\t", "b"}), Lines({"a\t", "b"})},
+      {"a \nb \nc", Lines({"a \nb \nc"})},
+      {"a \rb", Lines({"a b", ""})},
+      {Lines({"", "a ", "b"}), Lines({"", "a b", ""})},
+      // TeX comments: a blank or "%" inside one ends no short line.
+      {Lines({"% note ", "\\section{Results}"}), Lines({"% note ", "\\section{Results}"})},
+      {Lines({"text % note ", "more"}), Lines({"text % note ", "more"})},
+      {Lines({"50\\%", "of the text"}), Lines({"50\\%", "of the text"})},
+      {Lines({"a\\\\\\%", "b"}), Lines({"a\\\\\\%", "b"})},
+      {Lines({"line\\\\%", "next"}), Lines({"line\\\\next", ""})},
+      {Lines({"5\\% of%", "the"}), Lines({"5\\% ofthe", ""})},
+      {Lines({"50\\% of ", "the text"}), Lines({"50\\% of the text", ""})},
+      {Lines({"x % note%", "more"}), Lines({"x % note%", "more"})},
+      {Lines({"%%", "more"}), Lines({"%%", "more"})},
+      {Lines({"text %% c frag%", Letters(77)}), Lines({"text %% c frag%", Letters(77)})},
+      {Lines({"aaa bbb % c frag%", "", "x"}), Lines({"aaa bbb % c frag%", "", "x"})},
+      {Lines({Letters(60) + " frag%", Letters(20)}), Lines({Letters(60) + " ", "frag" + Letters(20)})},
+      {Lines({"\\\\ frag%", Letters(77)}), Lines({"\\\\ ", "frag" + Letters(77)})},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Shown(Merged(c.working)), Shown(c.result)) << Shown(c.working);
+}
+
+TEST(MergeShortLines, LastSpacePos) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"", 0}, {"abc", 0}, {" ", 1}, {"a b", 2}, {"a b ", 4}, {"  x", 2}, {"a\tb", 0},
+  };
+  for (const auto& [line, position] : cases) EXPECT_EQ(LastSpacePos(line), position) << Shown(line);
+}
+
+}  // namespace
+}  // namespace kirlat
