@@ -36,23 +36,15 @@ constexpr std::array<char16_t, 128> kCp1251 = {
     0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
+constexpr CodePage kCodePage866(kCp866);
+constexpr CodePage kCodePage1251(kCp1251);
+
 }  // namespace
 
-CodePage::CodePage(const std::array<char16_t, 128>& upperHalf) {
-  fromUnicode_.fill(kMissing);
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    const char16_t unit = byte < 0x80 ? static_cast<char16_t>(byte) : upperHalf[byte - 0x80];
-    toUnicode_[byte] = unit;
-    fromUnicode_[unit] = static_cast<std::uint8_t>(byte);
-  }
-}
-
 const CodePage& CodePage::ForNumber(int number) {
-  static const CodePage cp866(kCp866);
-  static const CodePage cp1251(kCp1251);
   switch (number) {
-    case 866: return cp866;
-    case 1251: return cp1251;
+    case 866: return kCodePage866;
+    case 1251: return kCodePage1251;
     default: throw std::invalid_argument("Code page " + std::to_string(number) + " is not supported");
   }
 }

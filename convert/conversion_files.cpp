@@ -52,6 +52,12 @@ File OpenInputFile(const std::string& path) {
   return input;
 }
 
+bool HeldByAnother(const std::string& path) {
+  int error;
+  File file = File::TryOpen(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0, error);
+  return file.IsOpen() && file.TryLock(LOCK_SH) == EWOULDBLOCK;
+}
+
 File CreateWorkingFile(const std::string& path, const struct stat& input) {
   for (int attempt = 0; attempt < kWorkingFileAttempts; ++attempt) {
     int error;

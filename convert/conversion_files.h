@@ -12,6 +12,10 @@ namespace kirlat {
 // writes it while we read it. A conflicting lock is error 32.
 File OpenInputFile(const std::string& path);
 
+// Whether another open file holds a lock on the file at `path` that a shared lock conflicts with:
+// a conversion is writing it.
+bool HeldByAnother(const std::string& path);
+
 // The working file tmp.tex, made anew, private to its owner, and locked exclusively for as long as
 // the returned File is open, so that a second conversion in the same folder gets error 32 instead
 // of emptying ours. A stale tmp.tex is deleted once we hold its lock; a symbolic link of that name

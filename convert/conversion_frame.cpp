@@ -23,20 +23,44 @@ struct ConversionPaths {
   const std::string folder;
 };
 
+bool StillNamedBy(const std::string& path, const struct stat& original) {
+  struct stat named;
+  return StatusOf(path, named, true) == 0 && SameFile(named, original);
+}
+
+// A document that is missing while another conversion holds its working file, or the document's new
+// file, and its backup exists, is in the middle of being replaced by that conversion: a conflict,
+// not a missing file.
+File OpenDocument(const ConversionPaths& paths) {
+  try {
+    return OpenInputFile(paths.document);
+  } catch (const IoError& error) {
+    struct stat backup;
+    if (error.Number() == error_number::kFileNotFound && StatusOf(paths.backup, backup, true) == 0 &&
+        (HeldByAnother(paths.working) || HeldByAnother(paths.document)))
+      throw IoError(error_number::kSharingViolation);
+    throw;
+  }
+}
+
 void RefuseOwnBackup(const ConversionPaths& paths, const struct stat& original) {
   struct stat backup;
-  if (paths.backup == paths.document ||
-      (StatusOf(paths.backup, backup, true) == 0 && SameFile(backup, original)))
+  if (paths.backup == paths.document) throw OwnBackupError();
+  if (StatusOf(paths.backup, backup, true) == 0 && SameFile(backup, original)) {
+    // Another conversion may just have moved the document to its backup name.
+    if (!StillNamedBy(paths.document, original)) throw IoError(error_number::kSharingViolation);
     throw OwnBackupError();
+  }
 }
 
 // Once we hold the working file no other conversion of this folder is past its first pass; if the
 // document's name no longer leads to the file we read, one has replaced it meanwhile, and our
-// result, made from the old content, must not go over its result.
-void EnsureStillNamed(const std::string& path, const struct stat& original) {
-  struct stat named;
-  if (StatusOf(path, named, true) != 0 || !SameFile(named, original))
-    throw IoError(error_number::kSharingViolation);
+// result, made from the old content, must not go over its result. The working file we have just
+// made goes again, so that the failure leaves nothing changed.
+void EnsureStillNamed(const ConversionPaths& paths, const struct stat& original) {
+  if (StillNamedBy(paths.document, original)) return;
+  DeleteFile(paths.working);
+  throw IoError(error_number::kSharingViolation);
 }
 
 // The merge form's second pass, from the working file back to the document's name. The working file
@@ -79,11 +103,11 @@ void ReplaceWithBackup(const ConversionPaths& paths, File& input, TextOutput& ou
 
 void ConvertInPlace(const std::string& path, const Pass& firstPass, const Pass& secondPass) {
   const ConversionPaths paths(path);
-  File input = OpenInputFile(paths.document);
+  File input = OpenDocument(paths);
   const struct stat original = input.Status();
   RefuseOwnBackup(paths, original);
   File working = CreateWorkingFile(paths.working, original);
-  EnsureStillNamed(paths.document, original);
+  EnsureStillNamed(paths, original);
 
   TextInput text(input);
   TextOutput result(working);

@@ -1,5 +1,9 @@
 #include "escape_decoding.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -28,7 +32,7 @@ constexpr std::size_t kThreeDigitLength = 15;  // the digits stand at 12 to 14, 
 constexpr std::size_t kDigitsAt = 11;
 constexpr std::size_t kLongestEscape = 16;
 
-int HexValue(char c) {
+constexpr int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -94,18 +98,62 @@ void DecodeAtBackslash(TextInput& input, TextOutput& output, const CodePage& cod
   input.Skip(kThreeDigitLength);
 }
 
+// The value of each byte as a hexadecimal digit, or -1.
+constexpr std::array<std::int8_t, 256> kHexDigits = [] {
+  std::array<std::int8_t, 256> digits{};
+  for (unsigned c = 0; c < 256; ++c) digits[c] = static_cast<std::int8_t>(HexValue(static_cast<char>(c)));
+  return digits;
+}();
+
+// The value of the escape at `at` if it is exactly "\UNICODE{0x", three digits and "}", the form of
+// nearly every escape in an SW document; -1 otherwise. Such an escape is never one of the exact
+// two- or four-digit forms (its 14th character is a digit, its 15th a brace), so its value is the
+// one DecodeAtBackslash would find. `at` has at least kThreeDigitLength bytes.
+int ExactThreeDigitValue(const char* at) {
+  if (std::memcmp(at, kExactOpening.data(), kExactOpening.size()) != 0 || at[kThreeDigitLength - 1] != '}')
+    return -1;
+  const auto digit = [&](std::size_t i) { return kHexDigits[static_cast<unsigned char>(at[kDigitsAt + i])]; };
+  const int high = digit(0), middle = digit(1), low = digit(2);
+  if ((high | middle | low) < 0) return -1;
+  return high << 8 | middle << 4 | low;
+}
+
+// Input bytes decoded at a time: the output, never longer than the input, must fit in its buffer.
+constexpr std::size_t kPiece = TextOutput::kBufferSize / 4;
+
+// Copies plain text and decodes exact three-digit escapes, straight into the output's buffer, until
+// a backslash that needs a closer look, or that stands too near the end of `text` to be judged, or
+// the end of a piece; returns how much of `text` it used. Plain text between escapes is a blank or
+// two, so it is copied byte by byte.
+std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const CodePage& codePage) {
+  const std::size_t piece = std::min(text.size(), kPiece);
+  char* const outputStart = output.Reserve(piece);
+  char* out = outputStart;
+  const char* const begin = text.data();
+  const char* const pieceEnd = begin + piece;
+  const char* const end = begin + text.size();
+  const char* at = begin;
+  while (at < pieceEnd) {  // each round writes one byte: at most `piece` of them
+    if (*at != '\\') {
+      *out++ = *at++;
+      continue;
+    }
+    if (static_cast<std::size_t>(end - at) < kThreeDigitLength) break;
+    const int value = ExactThreeDigitValue(at);
+    if (value < 0) break;
+    *out++ = codePage.FromUnicode(static_cast<char16_t>(value));
+    at += kThreeDigitLength;
+  }
+  output.Commit(static_cast<std::size_t>(out - outputStart));
+  return static_cast<std::size_t>(at - begin);
+}
+
 }  // namespace
 
 void DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
   for (std::string_view text = input.Peek(); !text.empty(); text = input.Peek()) {
-    const auto backslash = text.find('\\');
-    output.PutText(text.substr(0, backslash));
-    if (backslash == std::string_view::npos) {
-      input.Skip(text.size());
-      continue;
-    }
-    input.Skip(backslash);
-    DecodeAtBackslash(input, output, codePage);
+    input.Skip(DecodeCommonRun(text, output, codePage));
+    if (input.Peek().starts_with('\\')) DecodeAtBackslash(input, output, codePage);
   }
 }
 

@@ -10,11 +10,12 @@ std::size_t LastSpacePos(std::string_view line) { return line.rfind(' ') + 1; }
 namespace {
 
 // The first "%" that starts a comment: one not escaped by an odd run of backslashes before it.
+// Looked for sign by sign, since most lines hold none or one.
 std::size_t FirstCommentSign(std::string_view line) {
-  std::size_t backslashes = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '%' && backslashes % 2 == 0) return i;
-    backslashes = line[i] == '\\' ? backslashes + 1 : 0;
+  for (std::size_t at = line.find('%'); at != std::string_view::npos; at = line.find('%', at + 1)) {
+    std::size_t backslashes = 0;
+    while (backslashes < at && line[at - 1 - backslashes] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return at;
   }
   return std::string_view::npos;
 }
@@ -54,7 +55,7 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
       current += next;
       input.NextLine(next);
     }
-    if (EndsShort(current) && current.back() == '%') MoveBrokenPiece(current, next);
+    if (!current.empty() && current.back() == '%' && EndsShort(current)) MoveBrokenPiece(current, next);
     output.PutLine(current);
     std::swap(current, next);
   }

@@ -28,10 +28,9 @@ bool TextInput::Fill() {
   return true;
 }
 
-std::string_view TextInput::Peek(std::size_t count) {
+void TextInput::FillUpTo(std::size_t count) {
   while (end_ - begin_ < count && Fill()) {
   }
-  return {buffer_.get() + begin_, end_ - begin_};
 }
 
 void TextInput::NextLine(std::string& line) {

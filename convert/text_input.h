@@ -31,13 +31,17 @@ class TextInput {
   // The buffered text from the position on: at least `count` bytes (count <= kMaxPeek), fewer only
   // where the text ends first. For passes that scan ahead in blocks rather than byte by byte.
   static constexpr std::size_t kMaxPeek = 64;
-  std::string_view Peek(std::size_t count = 1);
+  std::string_view Peek(std::size_t count = 1) {
+    if (end_ - begin_ < count) FillUpTo(count);
+    return {buffer_.get() + begin_, end_ - begin_};
+  }
   // Moves past bytes that the last Peek showed; never more than it showed.
   void Skip(std::size_t count) { begin_ += count; }
 
  private:
   // Reads more of the file after what is buffered; false when the text has ended.
   bool Fill();
+  void FillUpTo(std::size_t count);
 
   File& file_;
   std::unique_ptr<char[]> buffer_;

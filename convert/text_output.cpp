@@ -24,6 +24,12 @@ void TextOutput::PutText(std::string_view text) {
 }
 
 void TextOutput::PutLine(std::string_view text) {
+  if (text.size() + 2 <= kBufferSize - size_) {  // the usual case, in one copy
+    std::memcpy(buffer_.get() + size_, text.data(), text.size());
+    std::memcpy(buffer_.get() + size_ + text.size(), "\r\n", 2);
+    size_ += text.size() + 2;
+    return;
+  }
   PutText(text);
   PutText("\r\n");
 }

@@ -22,6 +22,14 @@ class TextOutput {
   void PutText(std::string_view text);
   void PutLine(std::string_view text);
 
+  // Room for `count` bytes (at most kBufferSize) written straight into the buffer, for passes that
+  // write many small pieces; Commit then appends the first `used` of them.
+  char* Reserve(std::size_t count) {
+    if (kBufferSize - size_ < count) Flush();
+    return buffer_.get() + size_;
+  }
+  void Commit(std::size_t used) { size_ += used; }
+
   // Writes what is still buffered and makes the data durable: a result is renamed over a user's
   // document only once it is on the disk. The file itself stays open (and locked) for the caller.
   void Close();

@@ -1,0 +1,126 @@
+// The three passes on made-up documents in a temporary folder, file to file through the page cache
+// (no flush to the disk: that is the disk's time, not the passes'). Bytes/second are of the input.
+//   kirlat_pass_benchmarks [--document_size=BYTES] [Google Benchmark flags]
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/document_generator.h"
+#include "convert/code_pages.h"
+#include "convert/escape_decoding.h"
+#include "convert/escape_encoding.h"
+#include "convert/file.h"
+#include "convert/short_line_merging.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using kirlat::File;
+using kirlat::TextInput;
+using kirlat::TextOutput;
+using kirlat::bench::DocumentForm;
+
+std::size_t documentSize = 16 << 20;
+
+// The documents, made once per run of the program.
+class Documents {
+ public:
+  static Documents& Get() {
+    static Documents documents;
+    return documents;
+  }
+  std::string sw = folder_ / "sw.tex";
+  std::string decoded = folder_ / "decoded.tex";
+  std::string tex1251 = folder_ / "tex1251.tex";
+  std::string tex866 = folder_ / "tex866.tex";
+  std::string output = folder_ / "out.tex";
+
+ private:
+  Documents() {
+    kirlat::testing::WriteFile(sw, kirlat::bench::MakeDocument(DocumentForm::kSW, documentSize, 1));
+    kirlat::testing::WriteFile(tex1251, kirlat::bench::MakeDocument(DocumentForm::kTeX1251, documentSize, 1));
+    kirlat::testing::WriteFile(tex866, kirlat::bench::MakeDocument(DocumentForm::kTeX866, documentSize, 1));
+    Run(sw, decoded, [](TextInput& in, TextOutput& out) {
+      kirlat::DecodeEscapes(in, out, kirlat::CodePage::ForNumber(1251));
+    });
+  }
+
+ public:
+  // One pass from file to file; the size of the input.
+  template <typename Pass>
+  static std::size_t Run(const std::string& from, const std::string& to, Pass pass) {
+    File input = File::Open(from, O_RDONLY);
+    File output = File::Open(to, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    TextInput in(input);
+    TextOutput out(output);
+    pass(in, out);
+    out.Flush();
+    return static_cast<std::size_t>(input.Status().st_size);
+  }
+
+ private:
+  kirlat::testing::TempFolder folder_;
+};
+
+template <typename Pass>
+void RunPass(benchmark::State& state, const std::string& input, Pass pass) {
+  Documents& documents = Documents::Get();
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes += Documents::Run(input, documents.output, pass);
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+void DecodeEscapes1251(benchmark::State& state) {
+  RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) {
+    kirlat::DecodeEscapes(in, out, kirlat::CodePage::ForNumber(1251));
+  });
+}
+
+void MergeShortLines(benchmark::State& state) {
+  RunPass(state, Documents::Get().decoded, [](TextInput& in, TextOutput& out) { kirlat::MergeShortLines(in, out); });
+}
+
+void EncodeEscapes1251(benchmark::State& state) {
+  RunPass(state, Documents::Get().tex1251, [](TextInput& in, TextOutput& out) {
+    kirlat::EncodeEscapes(in, out, kirlat::CodePage::ForNumber(1251));
+  });
+}
+
+void EncodeEscapes866(benchmark::State& state) {
+  RunPass(state, Documents::Get().tex866, [](TextInput& in, TextOutput& out) {
+    kirlat::EncodeEscapes(in, out, kirlat::CodePage::ForNumber(866));
+  });
+}
+
+BENCHMARK(DecodeEscapes1251)->Unit(benchmark::kMillisecond);
+BENCHMARK(MergeShortLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodeEscapes1251)->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodeEscapes866)->Unit(benchmark::kMillisecond);
+
+// Takes --document_size=BYTES out of the arguments, leaving the rest to Google Benchmark.
+void TakeDocumentSize(int& argc, char** argv) {
+  constexpr std::string_view kFlag = "--document_size=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]).starts_with(kFlag))
+      documentSize = std::stoull(argv[i] + kFlag.size());
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TakeDocumentSize(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

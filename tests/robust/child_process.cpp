@@ -1,0 +1,196 @@
+#include "tests/robust/child_process.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace kirlat::testing {
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+std::vector<std::string> EnvironmentWithoutDisplay() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") &&
+        !text.starts_with("QT_QPA_PLATFORM="))
+      environment.push_back(text);
+  }
+  return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (auto& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void StartChild(const ChildOptions& options, int errorsFd, char** argv, char** envp) {
+  const int nullFd = ::open("/dev/null", O_RDONLY);
+  if (nullFd < 0 || ::dup2(nullFd, 0) < 0 || ::dup2(errorsFd, 2) < 0 || ::chdir(options.folder.c_str()) != 0)
+    ::_exit(126);
+  if (options.fileSizeLimit) {
+    const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit), static_cast<rlim_t>(*options.fileSizeLimit)};
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+  }
+  if (options.unprivileged && ::geteuid() == 0 &&
+      (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+       ::setresuid(kNobody, kNobody, kNobody) != 0))
+    ::_exit(126);
+  if (options.traced && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
+  ::execve(argv[0], argv, envp);
+  ::_exit(127);
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const ChildOptions& options) {
+  errorsFd_ = ::memfd_create("stderr", MFD_CLOEXEC);
+  if (errorsFd_ < 0) throw std::runtime_error("memfd_create failed");
+  std::vector<std::string> argvTexts = arguments;
+  std::vector<std::string> envTexts = EnvironmentWithoutDisplay();
+  std::vector<char*> argv = Pointers(argvTexts);
+  std::vector<char*> envp = Pointers(envTexts);
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) StartChild(options, errorsFd_, argv.data(), envp.data());
+  if (options.traced) {
+    // The child stops with SIGTRAP once its exec has succeeded.
+    if (!WIFSTOPPED(NextEvent())) throw std::runtime_error("traced child did not stop");
+    ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  }
+}
+
+ChildProcess::~ChildProcess() {
+  if (!reaped_) {
+    Kill();
+    for (int status; !Reap(true, status);) {
+    }
+  }
+  ::close(errorsFd_);
+}
+
+void ChildProcess::Kill() { ::kill(pid_, SIGKILL); }
+
+bool ChildProcess::Reap(bool block, int& status) {
+  rusage usage{};
+  pid_t done;
+  do {
+    done = ::wait4(pid_, &status, (block ? 0 : WNOHANG) | __WALL, &usage);
+  } while (done < 0 && errno == EINTR);
+  if (done < 0) throw std::runtime_error("wait4 failed");
+  if (done == 0 || !(WIFEXITED(status) || WIFSIGNALED(status))) return false;
+  reaped_ = true;
+  finalStatus_ = status;
+  maxResidentKiB_ = usage.ru_maxrss;
+  return true;
+}
+
+int ChildProcess::NextEvent() {
+  int status;
+  Reap(true, status);
+  return status;
+}
+
+ChildResult ChildProcess::Wait(std::chrono::milliseconds limit) {
+  ChildResult result;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (int status; !reaped_ && !Reap(false, status);) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      result.timedOut = true;
+      Kill();
+      while (!Reap(true, status)) {
+      }
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (WIFEXITED(finalStatus_)) result.exitStatus = WEXITSTATUS(finalStatus_);
+  if (WIFSIGNALED(finalStatus_)) result.signal = WTERMSIG(finalStatus_);
+  result.maxResidentKiB = maxResidentKiB_;
+  char buffer[4096];
+  for (off_t offset = 0;;) {
+    const ssize_t n = ::pread(errorsFd_, buffer, sizeof buffer, offset);
+    if (n <= 0) break;
+    result.errors.append(buffer, static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return result;
+}
+
+ChildResult RunChild(const std::vector<std::string>& arguments, const ChildOptions& options,
+                     std::chrono::milliseconds limit) {
+  ChildProcess child(arguments, options);
+  return child.Wait(limit);
+}
+
+bool TracingAvailable() {
+  static const bool available = [] {
+    ChildOptions options;
+    options.traced = true;
+    try {
+      ChildProcess child({"/bin/true"}, options);
+      SyscallTracer tracer(child);
+      const bool traced = !tracer.RecordAll().empty();
+      return traced && child.Wait().Succeeded();
+    } catch (const std::exception&) {
+      return false;
+    }
+  }();
+  return available;
+}
+
+SyscallTracer::SyscallTracer(ChildProcess& child) : child_(child) {}
+
+bool SyscallTracer::NextEntry(long& number) {
+  for (;;) {
+    if (::ptrace(PTRACE_SYSCALL, child_.Pid(), nullptr, pendingSignal_) != 0) return false;
+    pendingSignal_ = 0;
+    const int status = child_.NextEvent();
+    if (!WIFSTOPPED(status)) return false;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      pendingSignal_ = WSTOPSIG(status);  // an ordinary signal: deliver it on resuming
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, child_.Pid(), sizeof info, &info) <= 0) return false;
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      number = static_cast<long>(info.entry.nr);
+      return true;
+    }
+  }
+}
+
+std::vector<long> SyscallTracer::RecordAll() {
+  std::vector<long> numbers;
+  for (long number; NextEntry(number);) numbers.push_back(number);
+  return numbers;
+}
+
+bool SyscallTracer::KillBeforeCall(std::size_t count) {
+  long number;
+  for (std::size_t made = 0; made < count; ++made)
+    if (!NextEntry(number)) return false;
+  if (!NextEntry(number)) return false;
+  child_.Kill();
+  return true;
+}
+
+}  // namespace kirlat::testing

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kirlat::testing {
+
+// How a child is started. It always runs without a display, so the program takes its command-line
+// path, with stdin on /dev/null and stderr captured.
+struct ChildOptions {
+  std::string folder = ".";                   // the child's current folder
+  bool unprivileged = false;                  // as user and group 65534 (nobody), when we are root
+  std::optional<long long> fileSizeLimit;     // RLIMIT_FSIZE; SIGXFSZ ignored, so writes fail with EFBIG
+  bool traced = false;                        // stopped at its first instruction, for SyscallTracer
+};
+
+struct ChildResult {
+  std::optional<int> exitStatus;  // empty when a signal ended it
+  int signal = 0;
+  std::string errors;             // what it wrote to stderr
+  long maxResidentKiB = 0;
+  bool timedOut = false;          // killed by Wait for running too long
+
+  bool Succeeded() const { return exitStatus == 0; }
+  bool Killed() const { return signal != 0; }
+};
+
+class ChildProcess {
+ public:
+  ChildProcess(const std::vector<std::string>& arguments, const ChildOptions& options = {});
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
+
+  pid_t Pid() const { return pid_; }
+  void Kill();
+  // Waits for its end; a child still running after `limit` is killed and marked timed out.
+  ChildResult Wait(std::chrono::milliseconds limit = std::chrono::seconds(120));
+
+  // For a tracer: waits for the child's next stop or its end (which is then kept for Wait).
+  // Returns the wait status.
+  int NextEvent();
+
+ private:
+  // Takes the child's status if it has ended; with `block`, waits for its next event first.
+  bool Reap(bool block, int& status);
+
+  pid_t pid_ = -1;
+  int errorsFd_ = -1;
+  bool reaped_ = false;
+  int finalStatus_ = 0;
+  long maxResidentKiB_ = 0;
+};
+
+// Runs a child to its end.
+ChildResult RunChild(const std::vector<std::string>& arguments, const ChildOptions& options = {},
+                     std::chrono::milliseconds limit = std::chrono::seconds(120));
+
+// Whether children can be traced here (some containers forbid ptrace).
+bool TracingAvailable();
+
+// Drives a traced child from system call to system call, and kills it on entry to one of them, so
+// that it dies with exactly the calls before that one done.
+class SyscallTracer {
+ public:
+  explicit SyscallTracer(ChildProcess& child);
+  // The numbers of the system calls the child enters until it ends, in order.
+  std::vector<long> RecordAll();
+  // Lets the child make `count` system calls, then kills it on entry to the next one. False when
+  // it ended first.
+  bool KillBeforeCall(std::size_t count);
+
+ private:
+  // Resumes the child up to its next system call entry; false when it has ended.
+  bool NextEntry(long& number);
+
+  ChildProcess& child_;
+  int pendingSignal_ = 0;
+};
+
+}  // namespace kirlat::testing

@@ -1,0 +1,201 @@
+// The program killed at any moment of a conversion, by SIGKILL: the document's previous content
+// must survive under its name or its backup name, no file but tmp.tex may appear, and the next
+// conversion must work. Kills land at times spread over whole runs of large documents, and before
+// every single system call of runs of smaller ones, which reaches the moments between the renames
+// that no timer can hit.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "tests/robust/child_process.h"
+#include "tests/robust/documents.h"
+#include "tests/support/temp_folder.h"
+
+namespace kirlat::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kDocument = "paper.tex";
+const std::string kBackup = "paper.~te";
+const std::string kWorking = "tmp.tex";
+
+struct KillCase {
+  const Conversion& conversion;
+  std::string original;
+  std::string expected;   // what the whole conversion makes of it
+  std::string firstPass;  // what the working file holds complete
+  bool merging;
+
+  KillCase(const Conversion& c, std::string content, bool merge)
+      : conversion(c),
+        original(std::move(content)),
+        expected(ConvertedAlone(c, original)),
+        firstPass(merge ? ConvertedAlone(FromSwPlain(), original) : expected),
+        merging(merge) {}
+};
+
+std::optional<std::string> Content(const TempFolder& folder, const std::string& name) {
+  if (!folder.Exists(name)) return std::nullopt;
+  return folder.Read(name);
+}
+
+bool IsPrefix(const std::string& part, const std::string& whole) {
+  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+// What the states after kills looked like, to show that the kills reached every phase.
+struct Phases {
+  int untouched = 0;       // the document unchanged under its name
+  int betweenRenames = 0;  // no file under the document's name
+  int writingResult = 0;   // part of the merged result under the document's name
+  int done = 0;            // the whole result under the document's name
+};
+
+void ExpectNothingLost(const TempFolder& folder, const KillCase& c, Phases& phases) {
+  for (const auto& name : folder.Names())
+    EXPECT_TRUE(name == kDocument || name == kBackup || name == kWorking) << "a file appeared: " << name;
+  const auto document = Content(folder, kDocument);
+  const auto backup = Content(folder, kBackup);
+  const auto working = Content(folder, kWorking);
+  EXPECT_TRUE(document == c.original || backup == c.original) << "the previous content is lost";
+  if (working) {
+    EXPECT_TRUE(IsPrefix(*working, c.firstPass)) << "the working file holds something else";
+  }
+  if (!document) {
+    ++phases.betweenRenames;
+  } else if (*document == c.original) {
+    ++phases.untouched;
+  } else if (*document == c.expected) {
+    ++phases.done;
+  } else {
+    EXPECT_TRUE(c.merging && IsPrefix(*document, c.expected)) << "the document holds neither its content nor the result";
+    ++phases.writingResult;
+  }
+}
+
+// Puts the previous content back under the document's name if the kill left it only under the
+// backup name, as a user would, and converts again.
+void ExpectNextConversionWorks(const TempFolder& folder, const KillCase& c) {
+  if (Content(folder, kDocument) != c.original) {
+    std::filesystem::remove(folder / kDocument);
+    std::filesystem::copy_file(folder / kBackup, folder / kDocument);
+  }
+  ChildOptions options;
+  options.folder = folder.Path();
+  const ChildResult run = RunChild(c.conversion.On(kDocument), options);
+  ASSERT_TRUE(run.Succeeded()) << run.errors;
+  EXPECT_EQ(folder.Read(kDocument), c.expected);
+  EXPECT_EQ(folder.Read(kBackup), c.original);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{kDocument, kBackup}));
+}
+
+// How long a whole run takes in the state each kill starts from: the document just written, and a
+// backup from the conversion before.
+std::chrono::microseconds RunTime(const TempFolder& folder, const KillCase& c) {
+  std::vector<std::chrono::microseconds> times;
+  for (int i = 0; i < 3; ++i) {
+    folder.Write(kDocument, c.original);
+    ChildOptions options;
+    options.folder = folder.Path();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(RunChild(c.conversion.On(kDocument), options).Succeeded());
+    times.push_back(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+  }
+  std::sort(times.begin(), times.end());
+  return times[1];
+}
+
+struct Parameter {
+  const char* name;
+  const Conversion& (*conversion)();
+  bool merging;
+  std::string (*document)(std::size_t size, unsigned seed);
+  // A Russian TeX file grows about ninefold as an SW document.
+  std::size_t timedSize;    // large, so that a run lasts long enough for timed kills to spread
+  std::size_t tracedSize;   // a few buffers' worth: every system call is a kill point
+};
+
+void PrintTo(const Parameter& parameter, std::ostream* out) { *out << parameter.name; }
+
+class KilledAtAnyMoment : public ::testing::TestWithParam<Parameter> {
+ protected:
+  KillCase Case(std::size_t size) const {
+    return KillCase(GetParam().conversion(), GetParam().document(size, 7), GetParam().merging);
+  }
+};
+
+TEST_P(KilledAtAnyMoment, AtTimesSpreadOverTheRun) {
+  const KillCase c = Case(GetParam().timedSize);
+  TempFolder folder;
+  const auto lastKill = RunTime(folder, c);
+  constexpr int kPoints = 24;
+  Phases phases;
+  int killed = 0;
+  for (int i = 0; i < kPoints && !HasFailure(); ++i) {
+    const auto delay = lastKill * i / (kPoints - 1);
+    SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
+    folder.Write(kDocument, c.original);
+    ChildOptions options;
+    options.folder = folder.Path();
+    ChildProcess child(c.conversion.On(kDocument), options);
+    std::this_thread::sleep_for(delay);
+    child.Kill();
+    if (child.Wait().Killed()) ++killed;
+    ExpectNothingLost(folder, c, phases);
+    ExpectNextConversionWorks(folder, c);
+  }
+  std::cout << "[ figures  ] " << c.conversion.name << ": " << killed << " timed kills survived (" << phases.untouched
+            << " before the renames, " << phases.betweenRenames << " between, " << phases.writingResult
+            << " writing the merged result, " << phases.done << " after)\n";
+  EXPECT_GT(killed, kPoints / 2);
+  EXPECT_GT(phases.untouched, 0);
+}
+
+TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
+  if (!TracingAvailable()) GTEST_SKIP() << "ptrace is not allowed here";
+  const KillCase c = Case(GetParam().tracedSize);
+  TempFolder folder;
+  ChildOptions options;
+  options.folder = folder.Path();
+  options.traced = true;
+
+  folder.Write(kDocument, c.original);
+  std::size_t calls;
+  {
+    ChildProcess child(c.conversion.On(kDocument), options);
+    calls = SyscallTracer(child).RecordAll().size();
+    ASSERT_TRUE(child.Wait().Succeeded());
+  }
+  Phases phases;
+  for (std::size_t k = 0; k < calls && !HasFailure(); ++k) {
+    SCOPED_TRACE("killed before system call " + std::to_string(k) + " of " + std::to_string(calls));
+    folder.Write(kDocument, c.original);
+    ChildProcess child(c.conversion.On(kDocument), options);
+    ASSERT_TRUE(SyscallTracer(child).KillBeforeCall(k));
+    EXPECT_TRUE(child.Wait().Killed());
+    ExpectNothingLost(folder, c, phases);
+    ExpectNextConversionWorks(folder, c);
+  }
+  std::cout << "[ figures  ] " << c.conversion.name << ": " << calls << " kills before system calls survived ("
+            << phases.untouched << " before the renames, " << phases.betweenRenames << " between, "
+            << phases.writingResult << " writing the merged result, " << phases.done << " after)\n";
+  EXPECT_GT(phases.betweenRenames, 0);
+  if (c.merging) {
+    EXPECT_GT(phases.writingResult, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Conversions, KilledAtAnyMoment,
+                         ::testing::Values(Parameter{"FromSwMerging", FromSwMerging, true, SwDocument, 4 << 20, 512 << 10},
+                                           Parameter{"FromSwPlain", FromSwPlain, false, SwDocument, 4 << 20, 512 << 10},
+                                           Parameter{"ToSw", ToSw, false, RussianTexDocument, 512 << 10, 128 << 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kirlat::testing
