@@ -15,15 +15,21 @@ fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
 expect_file() { [[ -f $root/$1 ]] || fail "$1 is not installed"; }
 
 program=$bindir/kirlat
+window=$windowdir/libkirlat-window.so
 desktop_entry=$datadir/applications/kirlat.desktop
+icon=$datadir/icons/hicolor/32x32/apps/kirlat.png
 manual_page=$mandir/man1/kirlat.1.gz
-for file in "$program" "$desktop_entry" "$manual_page" "$docdir/copyright" "$docdir/changelog.gz"; do
+for file in "$program" "$window" "$desktop_entry" "$icon" "$manual_page" "$docdir/copyright" "$docdir/changelog.gz"; do
   expect_file "$file"
 done
 [[ -x $root/$program ]] || fail "$program is not executable"
 
 # Where the program looks for its window when there is none beside it.
 grep -qaF "$prefix/$windowdir" "$root/$program" || fail "$program does not look for its window in $prefix/$windowdir"
+
+# The hicolor theme finds icons by size: the one in 32x32/ must be a PNG of 32 by 32 pixels.
+[[ $(od -An -tx1 -j12 -N12 "$root/$icon" | tr -d ' \n') == 494844520000002000000020 ]] ||
+  fail "$icon is not a PNG of 32 by 32 pixels"
 
 grep -qx 'Exec=kirlat' "$root/$desktop_entry" || fail "$desktop_entry does not start kirlat"
 grep -qx 'Icon=kirlat' "$root/$desktop_entry" || fail "$desktop_entry does not name the icon kirlat"
