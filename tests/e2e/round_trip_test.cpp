@@ -64,14 +64,21 @@ std::vector<std::string> LogicalLines(const std::string& text) {
   return logical;
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  return text;
+}
+
 class Document {
  public:
-  Document() { folder_.Write("paper.tex", ReadFile(KIRLAT_TEST_DATA "/paper.sw.tex")); }
+  explicit Document(std::string codePage) : codePage_(std::move(codePage)) {
+    folder_.Write("paper.tex", ReadFile(KIRLAT_TEST_DATA "/paper.sw.tex"));
+  }
 
   // Runs the program on the document and returns its new content, checking the backup.
   std::string Convert(const std::string& action) {
     const std::string before = folder_.Read("paper.tex");
-    const ProgramRun run = RunWithoutDisplay(KIRLAT_PROGRAM, folder_.Path(), {action, "1251", "paper.tex"});
+    const ProgramRun run = RunWithoutDisplay(KIRLAT_PROGRAM, folder_.Path(), {action, codePage_, "paper.tex"});
     EXPECT_EQ(run.exitStatus, 0) << action;
     EXPECT_EQ(run.errors, "") << action;
     EXPECT_TRUE(folder_.Read("paper.~te") == before) << action << ": the backup is not the previous content";
@@ -80,23 +87,19 @@ class Document {
   }
 
  private:
+  std::string codePage_;
   TempFolder folder_;
 };
 
-TEST(RoundTrip, ARealisticDocumentToRussianTexAndBack) {
-  const std::string original = ReadFile(KIRLAT_TEST_DATA "/paper.sw.tex");
-  Document document;
+struct Converted {
+  std::string tex;  // what the first fromsw makes
+  std::string sw;   // what tosw makes of that
+};
 
+// Converts to Russian TeX, checks that the result is fully merged, then back and forth again.
+Converted ConvertThereAndBack(Document& document, const std::string& original) {
   const std::string tex = document.Convert("fromsw");
   EXPECT_EQ(tex.find("\\UNICODE"), std::string::npos);
-  // «основной задачей», the em dash in "Эйлера—Фурье", "№~5" and "50\%", in code page 1251.
-  EXPECT_NE(tex.find("\xAB\xEE\xF1\xED\xEE\xE2\xED\xEE\xE9 \xE7\xE0\xE4\xE0\xF7\xE5\xE9\xBB"), std::string::npos);
-  EXPECT_NE(tex.find("\xDD\xE9\xEB\xE5\xF0\xE0\x97\xD4\xF3\xF0\xFC\xE5"), std::string::npos);
-  EXPECT_NE(tex.find("\xB9~5"), std::string::npos);
-  EXPECT_NE(tex.find("50\\% "), std::string::npos);
-  // The comment that ends in a blank keeps the section after it out of the comment.
-  EXPECT_NE(tex.find("\xF1\xF1\xFB\xEB\xEA\xE8 \r\n\\section{"), std::string::npos);
-
   const auto lines = LinesOf(tex);
   EXPECT_LT(lines.size(), LinesOf(original).size() / 2) << "short lines are not merged";
   for (std::size_t i = 0; i + 1 < lines.size(); ++i)
@@ -104,9 +107,37 @@ TEST(RoundTrip, ARealisticDocumentToRussianTexAndBack) {
         << "line " << i + 1 << " could still be joined with the next";
 
   const std::string sw = document.Convert("tosw");
-  EXPECT_EQ(LogicalLines(sw), LogicalLines(original));
   EXPECT_TRUE(document.Convert("fromsw") == tex) << "fromsw of tosw of the Russian TeX text is not that text";
   EXPECT_TRUE(document.Convert("tosw") == sw) << "tosw of the same Russian TeX text gives another SW text";
+  return {tex, sw};
+}
+
+TEST(RoundTrip, ARealisticDocumentToRussianTexAndBack) {
+  const std::string original = ReadFile(KIRLAT_TEST_DATA "/paper.sw.tex");
+  Document document("1251");
+  const auto [tex, sw] = ConvertThereAndBack(document, original);
+  EXPECT_EQ(LogicalLines(sw), LogicalLines(original));
+
+  // «основной задачей», the em dash in "Эйлера—Фурье", "№~5" and "50\%", in code page 1251.
+  EXPECT_NE(tex.find("\xAB\xEE\xF1\xED\xEE\xE2\xED\xEE\xE9 \xE7\xE0\xE4\xE0\xF7\xE5\xE9\xBB"), std::string::npos);
+  EXPECT_NE(tex.find("\xDD\xE9\xEB\xE5\xF0\xE0\x97\xD4\xF3\xF0\xFC\xE5"), std::string::npos);
+  EXPECT_NE(tex.find("\xB9~5"), std::string::npos);
+  EXPECT_NE(tex.find("50\\% "), std::string::npos);
+  // The comment that ends in a blank keeps the section after it out of the comment.
+  EXPECT_NE(tex.find("\xF1\xF1\xFB\xEB\xEA\xE8 \r\n\\section{"), std::string::npos);
+}
+
+// Code page 866 has no «, » or em dash: they come back as "?", and everything else as it was.
+TEST(RoundTrip, ThroughCodePage866TheCharactersItLacksBecomeQuestionMarks) {
+  const std::string original = ReadFile(KIRLAT_TEST_DATA "/paper.sw.tex");
+  Document document("866");
+  const auto [tex, sw] = ConvertThereAndBack(document, original);
+  std::string expected = original;
+  for (const char* lacking : {"\\UNICODE{0xAB}", "\\UNICODE{0xBB}", "\\UNICODE{0x2014}"})
+    expected = Replaced(expected, lacking, "?");
+  EXPECT_NE(expected, original);
+  EXPECT_EQ(LogicalLines(sw), LogicalLines(expected));
+  EXPECT_NE(tex.find("\xFC~5"), std::string::npos) << "№ is in code page 866";
 }
 
 }  // namespace
