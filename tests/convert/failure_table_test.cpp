@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "convert/file_names.h"
 #include "frame_checks.h"
@@ -103,41 +104,46 @@ void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.step; }
 
 // The first pass and the replacement, shared by every form. The flush of the working file to the
 // disk belongs to closing it.
-#define FIRST_PASS_ROWS                                                                                       \
-  {"opening P", SystemCall::kOpen, Name::kDocument, 1, EACCES, true, "File access denied",                  \
-   Holds::kInput, Holds::kOldBackup, Holds::kNothing},                                                       \
-  {"opening P, gone meanwhile", SystemCall::kOpen, Name::kDocument, 1, ENOENT, true, "File not found",      \
-   Holds::kInput, Holds::kOldBackup, Holds::kNothing},                                                       \
-  {"locking P, held by another", SystemCall::kLock, Name::kDocument, 1, EWOULDBLOCK, true, "I/O error 32",  \
-   Holds::kInput, Holds::kOldBackup, Holds::kNothing},                                                       \
-  {"creating W", SystemCall::kOpen, Name::kWorking, 1, EACCES, true, "File access denied",                  \
-   Holds::kInput, Holds::kOldBackup, Holds::kNothing},                                                       \
-  {"first pass, the first read", SystemCall::kRead, Name::kDocument, 1, EIO, true, "I/O error 1117",        \
-   Holds::kInput, Holds::kOldBackup, Holds::kEmpty},                                                         \
-  {"first pass, a later read", SystemCall::kRead, Name::kDocument, 3, EIO, true, "I/O error 1117",          \
-   Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},                                               \
-  {"first pass, the first write: disk full", SystemCall::kWrite, Name::kWorking, 1, ENOSPC, true,           \
-   "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kEmpty},                                        \
-  {"first pass, a later write: file too large", SystemCall::kWrite, Name::kWorking, 2, EFBIG, true,         \
-   "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},                              \
-  {"closing P", SystemCall::kClose, Name::kDocument, 1, EIO, true, "I/O error 1117",                        \
-   Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},                                               \
-  {"closing W: the flush to the disk", SystemCall::kSync, Name::kWorking, 1, EIO, true, "I/O error 1117",   \
-   Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},                                                     \
-  {"closing W: the flush, disk full", SystemCall::kSync, Name::kWorking, 1, ENOSPC, true, "I/O error 112",  \
-   Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},                                                     \
-  {"deleting the old backup, none there: not reported", SystemCall::kDelete, Name::kBackup, 1, EACCES,      \
-   false, "", Holds::kResult, Holds::kInput, Holds::kNothing},                                               \
-  {"deleting the old backup: not reported, the rename then meets it", SystemCall::kDelete, Name::kBackup,   \
-   1, EACCES, true, "I/O error 183", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},                   \
-  {"renaming P to B", SystemCall::kRename, Name::kDocument, 1, EEXIST, true, "I/O error 183",               \
-   Holds::kInput, Holds::kNothing, Holds::kFirstPass},                                                       \
-  {"renaming P to B, no old backup", SystemCall::kRename, Name::kDocument, 1, EIO, false, "I/O error 1117", \
-   Holds::kInput, Holds::kNothing, Holds::kFirstPass}
+const std::vector<FailureRow> kFirstPassRows = {
+    {"opening P", SystemCall::kOpen, Name::kDocument, 1, EACCES, true, "File access denied",
+     Holds::kInput, Holds::kOldBackup, Holds::kNothing},
+    {"opening P, gone meanwhile", SystemCall::kOpen, Name::kDocument, 1, ENOENT, true, "File not found",
+     Holds::kInput, Holds::kOldBackup, Holds::kNothing},
+    {"locking P, held by another", SystemCall::kLock, Name::kDocument, 1, EWOULDBLOCK, true, "I/O error 32",
+     Holds::kInput, Holds::kOldBackup, Holds::kNothing},
+    {"creating W", SystemCall::kOpen, Name::kWorking, 1, EACCES, true, "File access denied",
+     Holds::kInput, Holds::kOldBackup, Holds::kNothing},
+    {"first pass, the first read", SystemCall::kRead, Name::kDocument, 1, EIO, true, "I/O error 1117",
+     Holds::kInput, Holds::kOldBackup, Holds::kEmpty},
+    {"first pass, a later read", SystemCall::kRead, Name::kDocument, 3, EIO, true, "I/O error 1117",
+     Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
+    {"first pass, the first write: disk full", SystemCall::kWrite, Name::kWorking, 1, ENOSPC, true,
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kEmpty},
+    {"first pass, a later write: file too large", SystemCall::kWrite, Name::kWorking, 2, EFBIG, true,
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
+    {"closing P", SystemCall::kClose, Name::kDocument, 1, EIO, true, "I/O error 1117",
+     Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
+    {"closing W: the flush to the disk", SystemCall::kSync, Name::kWorking, 1, EIO, true, "I/O error 1117",
+     Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
+    {"closing W: the flush, disk full", SystemCall::kSync, Name::kWorking, 1, ENOSPC, true, "I/O error 112",
+     Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
+    {"deleting the old backup, none there: not reported", SystemCall::kDelete, Name::kBackup, 1, EACCES,
+     false, "", Holds::kResult, Holds::kInput, Holds::kNothing},
+    {"deleting the old backup: not reported, the rename then meets it", SystemCall::kDelete, Name::kBackup,
+     1, EACCES, true, "I/O error 183", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
+    {"renaming P to B", SystemCall::kRename, Name::kDocument, 1, EEXIST, true, "I/O error 183",
+     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
+    {"renaming P to B, no old backup", SystemCall::kRename, Name::kDocument, 1, EIO, false, "I/O error 1117",
+     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
+};
+
+std::vector<FailureRow> Joined(std::vector<FailureRow> rows, std::initializer_list<FailureRow> more) {
+  rows.insert(rows.end(), more);
+  return rows;
+}
 
 // ConvertToSW and ConvertFromSW without merging: the working file takes the document's name.
-const FailureRow kPlainFormRows[] = {
-    FIRST_PASS_ROWS,
+const std::vector<FailureRow> kPlainFormRows = Joined(kFirstPassRows, {
     {"giving W the input's permissions", SystemCall::kSetMode, Name::kWorking, 1, EPERM, true,
      "File access denied", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
     {"renaming W to P", SystemCall::kRename, Name::kWorking, 1, EIO, true, "I/O error 1117",
@@ -148,11 +154,10 @@ const FailureRow kPlainFormRows[] = {
      "I/O error 1117", Holds::kResult, Holds::kInput, Holds::kNothing},
     {"no failure", SystemCall::kOpen, Name::kDocument, 0, 0, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},
-};
+});
 
 // ConvertFromSW with merging: the second pass reads W back and writes P anew.
-const FailureRow kMergeFormRows[] = {
-    FIRST_PASS_ROWS,
+const std::vector<FailureRow> kMergeFormRows = Joined(kFirstPassRows, {
     {"opening W for the second pass", SystemCall::kOpen, Name::kWorking, 2, EACCES, true,
      "File access denied", Holds::kNothing, Holds::kInput, Holds::kFirstPass},
     {"creating P anew", SystemCall::kOpen, Name::kDocument, 2, EACCES, true, "File access denied",
@@ -179,9 +184,7 @@ const FailureRow kMergeFormRows[] = {
      Holds::kResult, Holds::kInput, Holds::kFirstPass},
     {"no failure", SystemCall::kOpen, Name::kDocument, 0, 0, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},
-};
-
-#undef FIRST_PASS_ROWS
+});
 
 void ExpectHolds(const TempFolder& folder, const std::string& name, Holds holds, const Expected& expected) {
   SCOPED_TRACE(name);
