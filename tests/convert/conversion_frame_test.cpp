@@ -78,7 +78,9 @@ TEST(ConversionFrame, AnInputThatIsItsOwnWorkingFileIsRefusedWith32BeforeAnythin
       SCOPED_TRACE(std::string(FormName(form)) + (hardLink ? ", a hard link to tmp.tex" : ", tmp.tex"));
       TempFolder folder;
       folder.Write("tmp.tex", DocumentFor(form).input);
-      if (hardLink) ASSERT_EQ(::link((folder / "tmp.tex").c_str(), (folder / "paper.tex").c_str()), 0);
+      if (hardLink) {
+        ASSERT_EQ(::link((folder / "tmp.tex").c_str(), (folder / "paper.tex").c_str()), 0);
+      }
       const auto before = Snapshot(folder);
       SystemCallScript script;
       EXPECT_EQ(ConversionMessage(form, folder / (hardLink ? "paper.tex" : "tmp.tex")), "I/O error 32");
@@ -268,7 +270,9 @@ TEST(ConversionFrame, AnInputThatIsNoRegularFileIsAnIoErrorAndChangesNothing) {
     const auto before = Snapshot(folder);
     EXPECT_EQ(ConversionMessage(form, folder / "folder.tex"), "File access denied");
     EXPECT_EQ(ConversionMessageUnlessItHangs(form, folder / "fifo.tex", folder / "fifo.tex"), "File access denied");
-    if (device) EXPECT_EQ(ConversionMessage(form, folder / "null.tex"), "File access denied");
+    if (device) {
+      EXPECT_EQ(ConversionMessage(form, folder / "null.tex"), "File access denied");
+    }
     EXPECT_EQ(Snapshot(folder), before);
     ExpectNothingHeldIn(folder, {});
   }

@@ -93,18 +93,23 @@ TEST(CommandLine, AFailedConversionExitsWith1AndTheMessageOnStderr) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
     TempFolder folder;
-    for (const auto& [name, content] : c.files)
-      if (content == "<folder>")
+    for (const auto& [name, content] : c.files) {
+      if (content == "<folder>") {
         ASSERT_EQ(::mkdir((folder / name).c_str(), 0755), 0);
-      else
+      } else {
         folder.Write(name, content);
+      }
+    }
     const ProgramRun run = RunIn(folder, {"fromsw", "1251", c.input});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.errors, c.errors);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(Snapshot(folder), c.after);
-    for (const auto& [name, content] : c.files)
-      if (name.find('/') != std::string::npos) EXPECT_EQ(folder.Read(name), content);
+    for (const auto& [name, content] : c.files) {
+      if (name.find('/') != std::string::npos) {
+        EXPECT_EQ(folder.Read(name), content);
+      }
+    }
   }
 }
 
