@@ -4,6 +4,6 @@
 #   ./run.sh fromsw 1251 FILE      convert FILE in place (tosw for the other direction)
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-targets="kirlat"
+targets="kirlat kirlat-window"
 source "$root/tools/setup.sh"
 exec "$root/build/kirlat" "$@"

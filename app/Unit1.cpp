@@ -1,0 +1,140 @@
+#include "app/Unit1.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QLayout>
+#include <QPixmap>
+#include <QShowEvent>
+#include <algorithm>
+#include <iostream>
+
+#include "app/Unit2.h"
+#include "app/command_line.h"
+#include "app/error_report.h"
+#include "app/screen_centre.h"
+#include "app/shell_font.h"
+#include "app/wait_cursor.h"
+#include "convert/converters.h"
+#include "ui_Unit1.h"
+
+namespace kirlat {
+
+namespace {
+
+// The speed buttons' bitmap holds two 16 by 16 images side by side: the hand in colour for use,
+// the same hand in greys for the disabled state. Its bottom-left pixel gives the colour that is
+// transparent in both.
+QIcon GlyphIcon() {
+  const QImage glyph(QStringLiteral(":/images/hand.bmp"));
+  QPixmap pixmap = QPixmap::fromImage(glyph);
+  pixmap.setMask(pixmap.createMaskFromColor(glyph.pixelColor(0, glyph.height() - 1), Qt::MaskInColor));
+  const int half = glyph.width() / 2;
+  QIcon icon;
+  icon.addPixmap(pixmap.copy(0, 0, half, glyph.height()), QIcon::Normal);
+  icon.addPixmap(pixmap.copy(half, 0, half, glyph.height()), QIcon::Disabled);
+  return icon;
+}
+
+// A radio group's first item is code page 866, its second 1251.
+int CodePageOf(const QRadioButton& firstItem) { return firstItem.isChecked() ? 866 : 1251; }
+
+// The bytes by which the file system knows the file.
+std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Placed with the event loop, which takes it when it next looks for events: a quit request made
+// while the program starts ends it only once the main window has been shown.
+void RequestQuit() {
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+// "Все файлы" (all files) is "*": "*.*" would leave out the many names here that have no dot.
+TForm1::TForm1(std::vector<std::string> arguments)
+    : ui(std::make_unique<Ui::TForm1>()),
+      OpenDialog1(this, QStringLiteral("Открыть файл SW/SWP/SN Document"),
+                  {{QStringLiteral("SW/SWP/SN Document (*.tex)"), QStringLiteral("*.tex")},
+                   {QStringLiteral("Все файлы"), QStringLiteral("*")}}),
+      OpenDialog2(this, QStringLiteral("Открыть файл LaTeX (с кириллическим текстом)"),
+                  {{QStringLiteral("LaTeX (*.tex)"), QStringLiteral("*.tex")},
+                   {QStringLiteral("Все файлы"), QStringLiteral("*")}}),
+      arguments_(std::move(arguments)),
+      exitStatus_(exit_status::kSuccess) {
+  ui->setupUi(this);
+  setFont(ShellFont());
+  ui->N1->setFont(ShellFont());
+  OpenDialog1.setObjectName(QStringLiteral("OpenDialog1"));
+  OpenDialog2.setObjectName(QStringLiteral("OpenDialog2"));
+
+  // The system's font may be wider than the one the layout was drawn for: the check box grows to
+  // show its whole text, into the free space to its right.
+  ui->cbMerge->resize(std::max(ui->cbMerge->width(), ui->cbMerge->sizeHint().width()), ui->cbMerge->height());
+
+  const QIcon glyph = GlyphIcon();
+  ui->sbConvert1->setIcon(glyph);
+  ui->sbConvert2->setIcon(glyph);
+
+  // Fixed size: the pages fill a client area of 292 by 120 pixels below the menu bar. The window
+  // can be minimised, not maximised.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+  connect(ui->sbConvert1, &QToolButton::clicked, this, [this] { RunGuarded([this] { sbConvert1Click(); }); });
+  connect(ui->sbConvert2, &QToolButton::clicked, this, [this] { RunGuarded([this] { sbConvert2Click(); }); });
+  connect(ui->N2, &QAction::triggered, this, [this] { RunGuarded([this] { N2Click(); }); });
+  connect(ui->N4, &QAction::triggered, this, [this] { RunGuarded([this] { N4Click(); }); });
+
+  RunGuarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::SetAboutBox(TAboutBox* aboutBox) { AboutBox = aboutBox; }
+
+void TForm1::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) CentreOnScreen(*this);
+  QMainWindow::showEvent(event);
+}
+
+// The command-line mode. A calling program learns the outcome from the exit status: a refused
+// command line is told on stderr at once; a failed conversion is shown in the error box, after
+// which the window stays for interactive use.
+void TForm1::FormCreate() {
+  if (arguments_.size() != 3) return;
+  const std::optional<CommandLine> commandLine = ParseCommandLine(arguments_);
+  if (!commandLine) {
+    std::cerr << UsageLine() << '\n';
+    exitStatus_ = exit_status::kRefusedArguments;
+    RequestQuit();
+    return;
+  }
+  exitStatus_ = exit_status::kConversionFailed;  // kept when the conversion throws
+  RunCommandLine(*commandLine);
+  exitStatus_ = exit_status::kSuccess;
+  RequestQuit();
+}
+
+void TForm1::sbConvert1Click() {
+  const std::optional<QString> path = OpenDialog1.Execute();
+  if (!path) return;
+  const int codePage = CodePageOf(*ui->rg1Item0);
+  const WaitCursor waitCursor;
+  ConvertFromSW(codePage, ui->cbMerge->isChecked(), FileSystemName(*path));
+}
+
+void TForm1::sbConvert2Click() {
+  const std::optional<QString> path = OpenDialog2.Execute();
+  if (!path) return;
+  const int codePage = CodePageOf(*ui->rg2Item0);
+  const WaitCursor waitCursor;
+  ConvertToSW(codePage, FileSystemName(*path));
+}
+
+// Closing the main window ends the program, whether from this menu item or the close box.
+void TForm1::N2Click() { close(); }
+
+void TForm1::N4Click() { AboutBox->exec(); }
+
+}  // namespace kirlat

@@ -1,0 +1,80 @@
+#include "app/Unit2.h"
+
+#include <QShowEvent>
+
+#include "app/error_report.h"
+#include "app/screen_centre.h"
+#include "app/shell_font.h"
+#include "ui_Unit2.h"
+
+namespace kirlat {
+
+namespace {
+
+// The box is laid out in pixels for a font resolution of 96 dots per inch.
+constexpr int kDesignResolution = 96;
+constexpr QSize kClientSize(292, 223);
+
+enum class Anchor { kLeft, kCentre, kRight };
+
+// A label takes the size of its text. The system's font is not the one the layout was drawn with,
+// so a label keeps the edge or the centre that lines it up with the panel, whatever its new width.
+void FitToText(QLabel& label, Anchor anchor) {
+  const QRect place = label.geometry();
+  const QSize size = label.sizeHint();
+  int left = place.left();
+  if (anchor == Anchor::kCentre) left += (place.width() - size.width()) / 2;
+  if (anchor == Anchor::kRight) left += place.width() - size.width();
+  label.setGeometry(left, place.top(), size.width(), size.height());
+}
+
+void SetTextColour(QLabel& label, const QColor& colour) {
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label.setPalette(palette);
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>()) {
+  ui->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
+  setFont(ShellFont());
+  const QColor navy(0x00, 0x00, 0x80);
+  for (QLabel* label : {ui->Copyright, ui->Label1, ui->Label3}) SetTextColour(*label, navy);
+  connect(ui->OKButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { OKButtonClick(); }); });
+  setFixedSize(kClientSize);
+  ScaleBy(logicalDpiY(), kDesignResolution);
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::ScaleBy(int numerator, int denominator) {
+  const auto scaled = [&](int value) { return (value * numerator + denominator / 2) / denominator; };
+  for (QWidget* child : findChildren<QWidget*>()) {
+    const QRect place = child->geometry();
+    child->setGeometry(scaled(place.x()), scaled(place.y()), scaled(place.width()), scaled(place.height()));
+  }
+  QFont scaledFont = font();
+  scaledFont.setPixelSize(scaled(scaledFont.pixelSize()));
+  setFont(scaledFont);
+  setFixedSize(scaled(width()), scaled(height()));
+  FitLabelsToText();
+}
+
+void TAboutBox::FitLabelsToText() {
+  for (QLabel* label : {ui->ProductName, ui->Label2, ui->Version, ui->Label4, ui->Copyright})
+    FitToText(*label, Anchor::kCentre);
+  FitToText(*ui->Label1, Anchor::kLeft);
+  FitToText(*ui->Label3, Anchor::kRight);
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) CentreOnScreen(*this);
+  QDialog::showEvent(event);
+}
+
+void TAboutBox::OKButtonClick() { accept(); }
+
+}  // namespace kirlat

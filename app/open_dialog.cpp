@@ -1,0 +1,48 @@
+#include "app/open_dialog.h"
+
+namespace kirlat {
+
+namespace {
+
+// Qt reads a filter's masks from the parentheses at its end and, with HideNameFilterDetails, shows
+// what precedes them; so a description that holds parentheses of its own is shown whole.
+QString NameFilter(const FileFilter& filter) { return filter.description + " (" + filter.mask + ")"; }
+
+QStringList NameFilters(const std::vector<FileFilter>& filters) {
+  QStringList nameFilters;
+  for (const FileFilter& filter : filters) nameFilters << NameFilter(filter);
+  return nameFilters;
+}
+
+}  // namespace
+
+OpenFileDialog::OpenFileDialog(QWidget* parent, const QString& title, const std::vector<FileFilter>& filters)
+    : QFileDialog(parent, title), filters_(filters) {
+  setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+  setAcceptMode(QFileDialog::AcceptOpen);
+  setFileMode(QFileDialog::AnyFile);
+  setNameFilters(NameFilters(filters));
+}
+
+std::optional<QString> OpenFileDialog::Execute() {
+  const QString folder = directory().absolutePath();
+  const QString filter = SelectedFilter();
+  if (!fileName_.isEmpty()) selectFile(fileName_);
+  if (exec() != QDialog::Accepted) {
+    setDirectory(folder);
+    selectNameFilter(filter);
+    return std::nullopt;
+  }
+  fileName_ = selectedFiles().value(0);
+  return fileName_;
+}
+
+// Qt names the selected filter by the text it shows, but selects one only by its whole filter.
+QString OpenFileDialog::SelectedFilter() const {
+  const QString shown = selectedNameFilter();
+  for (const FileFilter& filter : filters_)
+    if (filter.description == shown) return NameFilter(filter);
+  return {};
+}
+
+}  // namespace kirlat

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace kirlat {
+
+// One entry of a dialog's file type list: the text shown and the mask of the files it lists.
+struct FileFilter {
+  QString description;
+  QString mask;
+};
+
+// An open dialog that lives as long as its window: each showing starts at the file and file type
+// chosen last time. It accepts a typed name of a file that does not exist (the converter then says
+// so) and gives one full path. It is Qt's own dialog, the same on every desktop.
+class OpenFileDialog : public QFileDialog {
+  Q_OBJECT
+
+ public:
+  OpenFileDialog(QWidget* parent, const QString& title, const std::vector<FileFilter>& filters);
+
+  // Shows the dialog modally and returns the chosen file, or nothing when the user cancels; a
+  // cancelled showing leaves the file, its folder and the file type as they were.
+  std::optional<QString> Execute();
+
+ private:
+  QString SelectedFilter() const;
+
+  std::vector<FileFilter> filters_;
+  QString fileName_;
+};
+
+}  // namespace kirlat

@@ -1,0 +1,154 @@
+// The About box: its components and texts, its modal showing, and its scaling.
+
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/Unit2.h"
+#include "tests/app/modal_actions.h"
+
+using kirlat::testing::ModalActions;
+
+namespace {
+
+template <class Widget>
+Widget& Child(QObject& parent, const QString& name) {
+  auto* child = parent.findChild<Widget*>(name);
+  if (!child) qFatal("no %s", qPrintable(name));
+  return *child;
+}
+
+const QColor kNavy(0x00, 0x00, 0x80);
+
+}  // namespace
+
+class AboutBoxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theBox() {
+    kirlat::TAboutBox box(nullptr);
+    QCOMPARE(box.objectName(), QStringLiteral("AboutBox"));
+    QCOMPARE(box.windowTitle(), QString::fromUtf8("О программе"));
+    QCOMPARE(box.size(), QSize(292, 223));
+    QCOMPARE(box.minimumSize(), box.maximumSize());
+    QVERIFY(!(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(box.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!box.isVisible());
+
+    auto& panel = Child<QFrame>(box, "Panel1");
+    QCOMPARE(panel.geometry(), QRect(4, 4, 281, 181));
+    QCOMPARE(panel.frameShape(), QFrame::Box);  // an outer lowered and an inner raised bevel
+    QCOMPARE(panel.frameShadow(), QFrame::Sunken);
+    QCOMPARE(panel.frameWidth(), 2);
+    auto& rule = Child<QFrame>(panel, "Bevel1");
+    QCOMPARE(rule.geometry(), QRect(8, 128, 265, 5));
+    QCOMPARE(rule.frameShape(), QFrame::Panel);
+    QCOMPARE(rule.frameShadow(), QFrame::Raised);
+    auto& ok = Child<QPushButton>(box, "OKButton");
+    QCOMPARE(ok.geometry(), QRect(109, 192, 75, 25));
+    QCOMPARE(ok.text(), QStringLiteral("OK"));
+    QVERIFY(ok.isDefault());
+  }
+
+  void theLabels_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");  // where the layout puts the label's text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("navy");
+    QTest::addColumn<Qt::Alignment>("alignment");
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop, centre = Qt::AlignHCenter | Qt::AlignTop;
+    QTest::newRow("ProductName") << "ProductName" << QRect(63, 8, 155, 13) << "Преобразователь файлов" << true
+                                 << false << left;
+    QTest::newRow("Label2") << "Label2" << QRect(38, 28, 205, 39)
+                            << "Scientific Notebook 3.0 <--> Русский ТеХ\n"
+                               "Scientific Word 3.0 <--> Русский ТеХ\n"
+                               "Scientific Workplace 3.0 <--> Русский ТеХ"
+                            << false << false << centre;
+    QTest::newRow("Version") << "Version" << QRect(112, 72, 66, 13) << "Версия 1.2" << true << false << left;
+    QTest::newRow("Label4") << "Label4" << QRect(54, 88, 173, 26)
+                            << "c поддержкой автоматизации для\nScientific Word/Workplace 3.0" << false << false
+                            << centre;
+    QTest::newRow("authorship") << "Copyright" << QRect(47, 136, 188, 13) << "© Kirlat developers" << false << true
+                                << left;
+    QTest::newRow("Label1") << "Label1" << QRect(10, 156, 101, 13) << "Описание: README" << false << true << left;
+    QTest::newRow("Label3") << "Label3" << QRect(178, 156, 94, 13) << "Ошибки: трекер задач" << false << true << left;
+  }
+  void theLabels() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    QFETCH(bool, bold);
+    QFETCH(bool, navy);
+    QFETCH(Qt::Alignment, alignment);
+    kirlat::TAboutBox box(nullptr);
+    auto& panel = Child<QFrame>(box, "Panel1");
+    auto& label = Child<QLabel>(panel, name);
+    QCOMPARE(label.text(), text);
+    QCOMPARE(label.alignment(), alignment);
+    QCOMPARE(label.font().bold(), bold);
+    QCOMPARE(QFontInfo(label.font()).pixelSize(), 11);
+    QCOMPARE(label.palette().color(QPalette::WindowText) == kNavy, navy);
+    // Each label takes its text's size in the system's font, on the line the layout gives it, lined
+    // up as there: the contacts by their outer edges, the other texts by the panel's middle.
+    QCOMPARE(label.size(), label.sizeHint());
+    QCOMPARE(label.y(), place.y());
+    if (name == "Label1")
+      QCOMPARE(label.x(), place.x());
+    else if (name == "Label3")
+      QCOMPARE(label.geometry().right(), place.right());
+    else
+      QVERIFY(qAbs(label.geometry().center().x() - place.center().x()) <= 1);
+    QVERIFY(panel.contentsRect().contains(label.geometry()));
+  }
+
+  void theTextsAreWrittenAsTheProductWritesThem() {
+    kirlat::TAboutBox box(nullptr);
+    // ТеХ in Cyrillic letters; the first letter of the automation line is the Latin c.
+    QVERIFY(Child<QLabel>(box, "Label2").text().contains(QString::fromUtf8("\u0422\u0435\u0425")));
+    QVERIFY(!Child<QLabel>(box, "Label2").text().contains(QStringLiteral("TeX")));
+    QCOMPARE(Child<QLabel>(box, "Label4").text().at(0), QChar(u'c'));
+    for (const char* contact : {"Copyright", "Label1", "Label3"})
+      QVERIFY(!Child<QLabel>(box, contact).text().contains('@'));
+  }
+
+  void okAndEnterCloseTheModalBox_data() {
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("OK clicked") << false;
+    QTest::newRow("Enter pressed") << true;
+  }
+  void okAndEnterCloseTheModalBox() {
+    QFETCH(bool, byEnter);
+    kirlat::TAboutBox box(nullptr);
+    bool modal = false;
+    ModalActions script({[&](QWidget& window) {
+      modal = &window == &box;
+      if (byEnter)
+        QTest::keyClick(&window, Qt::Key_Return);
+      else
+        QTest::mouseClick(&Child<QPushButton>(window, "OKButton"), Qt::LeftButton);
+    }});
+    QCOMPARE(box.exec(), int(QDialog::Accepted));
+    QVERIFY(modal);
+    QVERIFY(!box.isVisible());
+    // The same box shows again.
+    ModalActions again({[](QWidget& window) { QTest::keyClick(&window, Qt::Key_Return); }});
+    QCOMPARE(box.exec(), int(QDialog::Accepted));
+  }
+
+  void itScalesWithTheFontResolution() {
+    kirlat::TAboutBox box(nullptr);
+    box.ScaleBy(120, 96);
+    QCOMPARE(box.size(), QSize(365, 279));
+    QCOMPARE(Child<QFrame>(box, "Panel1").geometry(), QRect(5, 5, 351, 226));
+    QCOMPARE(Child<QPushButton>(box, "OKButton").geometry(), QRect(136, 240, 94, 31));
+    QCOMPARE(QFontInfo(Child<QLabel>(box, "Label2").font()).pixelSize(), 14);
+    QCOMPARE(Child<QLabel>(box, "Version").y(), 90);
+  }
+};
+
+QTEST_MAIN(AboutBoxTest)
+#include "about_box_test.moc"

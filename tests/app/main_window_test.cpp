@@ -1,0 +1,405 @@
+// The main window, driven through its real widgets and dialogs, converting real files.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "convert/converters.h"
+#include "tests/app/modal_actions.h"
+#include "tests/support/temp_folder.h"
+
+using kirlat::testing::Cancel;
+using kirlat::testing::ChooseFile;
+using kirlat::testing::CloseMessageBox;
+using kirlat::testing::MessageBoxSeen;
+using kirlat::testing::ModalAction;
+using kirlat::testing::ModalActions;
+using kirlat::testing::TempFolder;
+
+namespace {
+
+// "Да" as an SW document, and as Russian TeX in the two code pages.
+const std::string kSwDocument = "\\UNICODE{0x414}\\UNICODE{0x430}\r\n";
+const std::string kDa866 = "\x84\xA0";
+const std::string kDa1251 = "\xC4\xE0";
+
+template <class Widget>
+Widget& Child(QObject& parent, const char* name) {
+  auto* child = parent.findChild<Widget*>(QString::fromLatin1(name));
+  if (!child) qFatal("no %s", name);
+  return *child;
+}
+
+QString Path(const TempFolder& folder, const std::string& name) { return QString::fromStdString(folder / name); }
+
+// The main window with its About box, shown as at start-up without a command line.
+struct Program {
+  Program() : form({}), aboutBox(&form) {
+    form.SetAboutBox(&aboutBox);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) qFatal("the window did not show");
+  }
+
+  template <class Widget>
+  Widget& Get(const char* name) {
+    return Child<Widget>(form, name);
+  }
+
+  // Presses a page's convert button, with `actions` done in the dialogs and boxes it opens.
+  std::size_t Convert(int page, std::vector<ModalAction> actions) {
+    Get<QTabWidget>("PageControl1").setCurrentIndex(page);
+    ModalActions script(std::move(actions));
+    QTest::mouseClick(&Get<QToolButton>(page == 0 ? "sbConvert1" : "sbConvert2"), Qt::LeftButton);
+    return script.Done();
+  }
+
+  kirlat::TForm1 form;
+  kirlat::TAboutBox aboutBox;
+};
+
+// Notes what an open dialog starts with, then cancels it.
+struct DialogStart {
+  QString fileName;
+  QString folder;
+  QString filter;
+};
+ModalAction NoteAndCancel(DialogStart& start) {
+  return [&start](QWidget& window) {
+    auto& dialog = static_cast<QFileDialog&>(window);
+    start.fileName = Child<QLineEdit>(dialog, "fileNameEdit").text();
+    start.folder = dialog.directory().absolutePath();
+    start.filter = Child<QComboBox>(dialog, "fileTypeCombo").currentText();
+    Child<QComboBox>(dialog, "fileTypeCombo").setCurrentIndex(0);
+    Cancel()(window);
+  };
+}
+
+ModalAction ChooseAllFilesAnd(ModalAction then) {
+  return [then](QWidget& window) {
+    Child<QComboBox>(window, "fileTypeCombo").setCurrentIndex(1);
+    then(window);
+  };
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theWindow() {
+    Program program;
+    QWidget& form = program.form;
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form.windowTitle(), QString::fromUtf8("SW/SWP/SN <--> Русский TeX"));
+    const int menuHeight = program.form.menuBar()->height();
+    QCOMPARE(program.Get<QTabWidget>("PageControl1").geometry(), QRect(0, menuHeight, 292, 120));
+    QCOMPARE(form.size(), QSize(292, 120 + menuHeight));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!form.windowIcon().isNull());
+    QCOMPARE(form.frameGeometry().center(), form.screen()->availableGeometry().center());
+    QCOMPARE(QFontInfo(form.font()).pixelSize(), 11);
+    QCOMPARE(QFontInfo(program.Get<QCheckBox>("cbMerge").font()).pixelSize(), 11);
+  }
+
+  void theImages() {
+    // The glyph: two 16 by 16 images side by side in a 16-colour bitmap; the icon: 32 by 32 in 16 colours.
+    QFile glyphFile(QStringLiteral(":/images/hand.bmp"));
+    QVERIFY(glyphFile.open(QIODevice::ReadOnly));
+    QCOMPARE(glyphFile.size(), 374);
+    const QImage glyph(QStringLiteral(":/images/hand.bmp"));
+    QCOMPARE(glyph.size(), QSize(32, 16));
+    QCOMPARE(glyph.colorCount(), 16);
+    const QImage icon(QStringLiteral(":/images/kirlat.png"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QVERIFY(icon.colorCount() > 0 && icon.colorCount() <= 16);
+  }
+
+  void theControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rg1") << "rg1" << "TabSheet1" << QRect(4, 4, 200, 60) << "Получить кодовую таблицу";
+    QTest::newRow("rg1 item 0") << "rg1Item0" << "rg1" << QRect(8, 14, 190, 21) << " 866 (DOS альтернативная)";
+    QTest::newRow("rg1 item 1") << "rg1Item1" << "rg1" << QRect(8, 35, 190, 21) << "1251 (MS Windows)";
+    QTest::newRow("cbMerge") << "cbMerge" << "TabSheet1" << QRect(12, 68, 161, 17) << "Слияние коротких строк";
+    QTest::newRow("sbConvert1") << "sbConvert1" << "TabSheet1" << QRect(220, 16, 32, 32) << "";
+    QTest::newRow("rg2") << "rg2" << "TabSheet2" << QRect(4, 4, 200, 60) << "Исходная кодовая таблица";
+    QTest::newRow("rg2 item 0") << "rg2Item0" << "rg2" << QRect(8, 14, 190, 21) << " 866 (DOS альтернативная)";
+    QTest::newRow("rg2 item 1") << "rg2Item1" << "rg2" << QRect(8, 35, 190, 21) << "1251 (MS Windows)";
+    QTest::newRow("sbConvert2") << "sbConvert2" << "TabSheet2" << QRect(220, 16, 32, 32) << "";
+  }
+  void theControls() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    Program program;
+    auto& control = program.Get<QWidget>(name.toLatin1());
+    QCOMPARE(control.parentWidget()->objectName(), parent);
+    QCOMPARE(control.pos(), geometry.topLeft());
+    // The check box may grow to the right to show its text in a wider font.
+    QVERIFY(control.width() >= geometry.width());
+    QCOMPARE(control.height(), geometry.height());
+    QVERIFY(control.width() >= control.sizeHint().width() || qobject_cast<QGroupBox*>(&control));
+    QString shown;
+    if (auto* button = qobject_cast<QAbstractButton*>(&control)) shown = button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(&control)) shown = group->title();
+    QCOMPARE(shown, text);
+  }
+
+  void thePagesAndDefaults() {
+    Program program;
+    auto& pages = program.Get<QTabWidget>("PageControl1");
+    QCOMPARE(pages.count(), 2);
+    QCOMPARE(pages.currentIndex(), 0);
+    QCOMPARE(pages.widget(0)->objectName(), QStringLiteral("TabSheet1"));
+    QCOMPARE(pages.tabText(0), QString::fromUtf8("SW --> Русский ТеХ"));
+    QCOMPARE(pages.tabText(1), QString::fromUtf8("Русский ТеХ --> SW"));
+    // The pages write ТеХ in Cyrillic letters; the caption writes TeX in Latin ones.
+    QVERIFY(pages.tabText(0).endsWith(QString::fromUtf8("\u0422\u0435\u0425")));
+    QVERIFY(program.form.windowTitle().endsWith(QStringLiteral("TeX")));
+    QVERIFY(program.Get<QRadioButton>("rg1Item0").isChecked());
+    QVERIFY(program.Get<QRadioButton>("rg2Item0").isChecked());
+    QVERIFY(program.Get<QCheckBox>("cbMerge").isChecked());
+  }
+
+  void theConvertButtons() {
+    Program program;
+    for (const char* name : {"sbConvert1", "sbConvert2"}) {
+      auto& button = program.Get<QToolButton>(name);
+      QVERIFY(button.autoRaise());
+      QCOMPARE(button.toolTip(), QString::fromUtf8("Преобразовать"));
+      QCOMPARE(button.focusPolicy(), Qt::NoFocus);
+      QVERIFY(button.text().isEmpty());
+      const QImage normal = button.icon().pixmap(16, 16, QIcon::Normal).toImage();
+      const QImage disabled = button.icon().pixmap(16, 16, QIcon::Disabled).toImage();
+      QCOMPARE(normal.size(), QSize(16, 16));
+      QVERIFY2(normal != disabled, "the disabled state has the grey hand");
+      QCOMPARE(qAlpha(normal.pixel(0, 15)), 0);
+      QVERIFY(normal.pixelColor(6, 6).saturation() > 0);
+      QCOMPARE(disabled.pixelColor(6, 6).saturation(), 0);
+    }
+  }
+
+  void theTabOrder() {
+    Program program;
+    const QStringList expected{"PageControl1", "rg1Item0", "rg1Item1", "cbMerge", "rg2Item0", "rg2Item1"};
+    QStringList order;
+    QWidget* widget = &program.Get<QWidget>("PageControl1");
+    do {
+      if (widget->focusPolicy() & Qt::TabFocus && expected.contains(widget->objectName())) order << widget->objectName();
+      widget = widget->nextInFocusChain();
+    } while (widget != &program.Get<QWidget>("PageControl1"));
+    QCOMPARE(order, expected);
+  }
+
+  void theMenu() {
+    Program program;
+    QMenuBar* bar = program.form.menuBar();
+    QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
+    const QList<QAction*> top = bar->actions();
+    QCOMPARE(top.size(), 2);
+    QCOMPARE(top[0]->menu(), &program.Get<QMenu>("N1"));
+    QCOMPARE(top[0]->text(), QString::fromUtf8("Файл"));
+    QCOMPARE(top[1], &program.Get<QAction>("N4"));
+    QCOMPARE(top[1]->text(), QStringLiteral("?"));
+    QCOMPARE(program.Get<QMenu>("N1").actions(), QList<QAction*>{&program.Get<QAction>("N2")});
+    QCOMPARE(program.Get<QAction>("N2").text(), QString::fromUtf8("Выход"));
+    for (QAction* action : {top[0], top[1], &program.Get<QAction>("N2")}) {
+      QVERIFY(action->shortcut().isEmpty());
+      QVERIFY(!action->text().contains('&'));
+    }
+  }
+
+  void theOpenDialogs_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("filters");
+    QTest::newRow("OpenDialog1") << "OpenDialog1" << "Открыть файл SW/SWP/SN Document"
+                                 << QStringList{"SW/SWP/SN Document (*.tex)", "Все файлы"};
+    QTest::newRow("OpenDialog2") << "OpenDialog2" << "Открыть файл LaTeX (с кириллическим текстом)"
+                                 << QStringList{"LaTeX (*.tex)", "Все файлы"};
+  }
+  void theOpenDialogs() {
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QStringList, filters);
+    Program program;
+    auto& dialog = program.Get<QFileDialog>(name.toLatin1());
+    QCOMPARE(dialog.windowTitle(), title);
+    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(!dialog.testOption(QFileDialog::ReadOnly));
+    QCOMPARE(dialog.fileMode(), QFileDialog::AnyFile);
+    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    auto& types = Child<QComboBox>(dialog, "fileTypeCombo");
+    QStringList shown;
+    for (int i = 0; i < types.count(); ++i) shown << types.itemText(i);
+    QCOMPARE(shown, filters);
+    QCOMPARE(types.currentIndex(), 0);
+    // "All files" lists every file, names without a dot too.
+    QVERIFY(dialog.nameFilters().value(1).endsWith(QStringLiteral("(*)")));
+  }
+
+  void aConversionUsesItsPagesCodePage_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray sw = QByteArray::fromStdString(kSwDocument);
+    QTest::newRow("SW to 866") << 0 << 0 << sw << QByteArray::fromStdString(kDa866 + "\r\n");
+    QTest::newRow("SW to 1251") << 0 << 1 << sw << QByteArray::fromStdString(kDa1251 + "\r\n");
+    QTest::newRow("866 to SW") << 1 << 0 << QByteArray::fromStdString(kDa866) << QByteArray("\\UNICODE{0x414}\\UNICODE{0x430}");
+    QTest::newRow("1251 to SW") << 1 << 1 << QByteArray::fromStdString(kDa866)
+                                << QByteArray("\\UNICODE{0x201E}\\UNICODE{0xA0}");
+  }
+  void aConversionUsesItsPagesCodePage() {
+    QFETCH(int, page);
+    QFETCH(int, item);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    TempFolder folder;
+    folder.Write("paper.tex", input.toStdString());
+    Program program;
+    const QString group = page == 0 ? "rg1" : "rg2";
+    QTest::mouseClick(&program.Get<QRadioButton>((group + "Item" + QString::number(item)).toLatin1()), Qt::LeftButton,
+                      {}, QPoint(8, 10));
+    QCOMPARE(program.Convert(page, {ChooseFile(Path(folder, "paper.tex"))}), std::size_t{1});
+    QCOMPARE(QByteArray::fromStdString(folder.Read("paper.tex")), expected);
+    QCOMPARE(QByteArray::fromStdString(folder.Read("paper.~te")), input);
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void mergingFollowsTheCheckBox() {
+    const std::string document = "\\UNICODE{0x414}\\UNICODE{0x430} \r\nnext\r\n";
+    TempFolder folder;
+    folder.Write("off.tex", document);
+    folder.Write("on.tex", document);
+    folder.Write("engine.tex", document);
+    Program program;
+    QCOMPARE(program.Convert(0, {ChooseFile(Path(folder, "on.tex"))}), std::size_t{1});
+    QTest::mouseClick(&program.Get<QCheckBox>("cbMerge"), Qt::LeftButton, {}, QPoint(6, 8));
+    QVERIFY(!program.Get<QCheckBox>("cbMerge").isChecked());
+    QCOMPARE(program.Convert(0, {ChooseFile(Path(folder, "off.tex"))}), std::size_t{1});
+    QCOMPARE(folder.Read("off.tex"), std::string("\x84\xA0 \r\nnext\r\n"));
+    kirlat::ConvertFromSW(866, true, folder / "engine.tex");
+    QCOMPARE(folder.Read("on.tex"), folder.Read("engine.tex"));
+    QVERIFY2(folder.Read("on.tex").starts_with("\x84\xA0 next"), "the short line was joined");
+  }
+
+  void thePagesChooseIndependently() {
+    TempFolder folder;
+    folder.Write("paper.tex", kDa866);
+    Program program;
+    QTest::mouseClick(&program.Get<QRadioButton>("rg1Item1"), Qt::LeftButton, {}, QPoint(8, 10));
+    QVERIFY(program.Get<QRadioButton>("rg1Item1").isChecked());
+    QVERIFY(program.Get<QRadioButton>("rg2Item0").isChecked());
+    QCOMPARE(program.Convert(1, {ChooseFile(Path(folder, "paper.tex"))}), std::size_t{1});
+    QCOMPARE(folder.Read("paper.tex"), std::string("\\UNICODE{0x414}\\UNICODE{0x430}"));
+    QVERIFY(program.Get<QRadioButton>("rg1Item1").isChecked());
+  }
+
+  void aFailedConversionShowsTheErrorBox() {
+    TempFolder folder;
+    Program program;
+    QTest::mouseClick(&program.Get<QRadioButton>("rg1Item1"), Qt::LeftButton, {}, QPoint(8, 10));
+    QTest::mouseClick(&program.Get<QCheckBox>("cbMerge"), Qt::LeftButton, {}, QPoint(6, 8));
+    MessageBoxSeen seen;
+    QCOMPARE(program.Convert(0, {ChooseFile(Path(folder, "typed.tex")), CloseMessageBox(seen)}), std::size_t{2});
+    QCOMPARE(seen.caption, QStringLiteral("Kirlat"));
+    QCOMPARE(seen.text, QStringLiteral("File not found."));
+    QCOMPARE(seen.icon, int(QMessageBox::Critical));
+    QCOMPARE(seen.buttons, int(QMessageBox::Ok));
+    QVERIFY2(!seen.busyCursor, "the cursor is back before the box shows");
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(program.form.isVisible());
+    QVERIFY(program.Get<QRadioButton>("rg1Item1").isChecked());
+    QVERIFY(!program.Get<QCheckBox>("cbMerge").isChecked());
+    QCOMPARE(program.Get<QTabWidget>("PageControl1").currentIndex(), 0);
+    QVERIFY(folder.Names().empty());
+    DialogStart start;
+    program.Convert(0, {NoteAndCancel(start)});
+    QCOMPARE(start.fileName, QStringLiteral("typed.tex"));
+  }
+
+  void aDialogStartsAtTheFileChosenBefore() {
+    TempFolder folder;
+    folder.Write("first.tex", kSwDocument);
+    Program program;
+    QCOMPARE(program.Convert(0, {ChooseAllFilesAnd(ChooseFile(Path(folder, "first.tex")))}), std::size_t{1});
+    DialogStart start;
+    QCOMPARE(program.Convert(0, {NoteAndCancel(start)}), std::size_t{1});
+    QCOMPARE(start.fileName, QStringLiteral("first.tex"));
+    QCOMPARE(start.folder, QString::fromStdString(folder.Path()));
+    QCOMPARE(start.filter, QString::fromUtf8("Все файлы"));
+    // The cancelled showing chose another file type; the next one starts as before it.
+    DialogStart again;
+    program.Convert(0, {NoteAndCancel(again)});
+    QCOMPARE(again.fileName, start.fileName);
+    QCOMPARE(again.filter, start.filter);
+    // Each page has its own dialog.
+    DialogStart other;
+    program.Convert(1, {NoteAndCancel(other)});
+    QVERIFY(other.fileName.isEmpty());
+  }
+
+  void aCancelledDialogConvertsNothing() {
+    TempFolder folder;
+    folder.Write("paper.tex", kSwDocument);
+    Program program;
+    for (int page : {0, 1}) {
+      QCOMPARE(program.Convert(page, {[&](QWidget& dialog) {
+                 Child<QLineEdit>(dialog, "fileNameEdit").setText(Path(folder, "paper.tex"));
+                 Cancel()(dialog);
+               }}),
+               std::size_t{1});
+    }
+    QCOMPARE(folder.Names(), std::vector<std::string>{"paper.tex"});
+    QCOMPARE(folder.Read("paper.tex"), kSwDocument);
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void theQuestionMarkShowsTheAboutBoxModally() {
+    Program program;
+    bool modal = false;
+    ModalActions script({[&](QWidget& window) {
+      modal = &window == &program.aboutBox && program.aboutBox.isModal() &&
+              QApplication::activeModalWidget() == &program.aboutBox;
+      QTest::mouseClick(&Child<QPushButton>(window, "OKButton"), Qt::LeftButton);
+    }});
+    program.Get<QAction>("N4").trigger();
+    QCOMPARE(script.Done(), std::size_t{1});
+    QVERIFY(modal);
+    QVERIFY(!program.aboutBox.isVisible());
+    QVERIFY(program.form.isVisible());
+  }
+
+  void exitClosesTheWindow() {
+    Program program;
+    program.Get<QAction>("N2").trigger();
+    QVERIFY(!program.form.isVisible());
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
