@@ -234,6 +234,11 @@ void RunRow(Form form, const FailureRow& row) {
   ExpectHolds(folder, "tmp.tex", row.working, expected);
   EXPECT_LE(folder.Names().size(), 3u) << "no other file may appear";
   testing::ExpectNothingHeldIn(folder, {"paper.tex", "paper.~te", "tmp.tex"});
+
+  // Nothing of the failed conversion stands in the way of the next one in the folder.
+  folder.Write("other.tex", expected.input);
+  EXPECT_EQ(testing::ConversionMessage(form, folder / "other.tex"), "");
+  EXPECT_TRUE(folder.Read("other.tex") == expected.result);
 }
 
 class PlainForm : public ::testing::TestWithParam<FailureRow> {};
