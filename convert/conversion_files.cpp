@@ -77,8 +77,15 @@ File CreateWorkingFile(const std::string& path, const struct stat& input) {
 
 File CreateResultFile(const std::string& path, const struct stat& original) {
   File result = File::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  Lock(result, LOCK_EX);
-  result.TakeOwnerAndModeOf(original);
+  try {
+    Lock(result, LOCK_EX);
+    result.TakeOwnerAndModeOf(original);
+  } catch (const IoError&) {
+    // An empty file under the document's name would pass for the document, and its next
+    // conversion would delete the backup that now holds the only copy.
+    DeleteFile(path);
+    throw;
+  }
   return result;
 }
 
