@@ -63,24 +63,48 @@ void EnsureStillNamed(const ConversionPaths& paths, const struct stat& original)
   throw IoError(error_number::kSharingViolation);
 }
 
+// Deletes the file at `path` if it is still the one described by `created`.
+void DeleteIfStill(const std::string& path, const struct stat& created) {
+  struct stat named;
+  if (StatusOf(path, named, false) == 0 && SameFile(named, created)) DeleteFile(path);
+}
+
 // The merge form's second pass, from the working file back to the document's name. The working file
-// stays locked through `working` until it has been read back and deleted.
+// stays locked through `working` until it has been read back and deleted. A result that fails half
+// way is deleted: it would pass for the document, and converting it again would delete the backup
+// that holds the only whole copy.
 void WriteSecondPass(const ConversionPaths& paths, const File& working, const struct stat& original,
                      const Pass& secondPass) {
   File rereading = File::Open(paths.working, O_RDONLY | O_NOFOLLOW);
   if (!SameFile(rereading.Status(), working.Status())) throw IoError(error_number::kSharingViolation);
   File result = CreateResultFile(paths.document, original);
-  TextInput input(rereading);
-  TextOutput output(result);
-  secondPass(input, output);
-  output.Close();
-  result.Close();
+  const struct stat created = result.Status();
+  try {
+    TextInput input(rereading);
+    TextOutput output(result);
+    secondPass(input, output);
+    output.Close();
+    result.Close();
+  } catch (...) {
+    DeleteIfStill(paths.document, created);
+    throw;
+  }
   rereading.Close();
 }
 
+// After a failure that came once the document had become the backup: the previous content goes back
+// under the document's name, so that the document is where the user left it and converting it again
+// works. Should that fail too, the content stays safe under the backup name.
+void RestoreFromBackup(const ConversionPaths& paths) {
+  try {
+    RenameNoReplace(paths.backup, paths.document);
+  } catch (const IoError&) {
+  }
+}
+
 // Both first-pass files are closed (the working file's data on the disk, its lock still held), the
-// old backup is deleted, and the document becomes the backup. From the rename on, the previous
-// content is safe under the backup name whatever fails later.
+// old backup is deleted, and the document becomes the backup; then the result takes the document's
+// name, or the document gets its name back.
 void ReplaceWithBackup(const ConversionPaths& paths, File& input, TextOutput& output, File& working,
                        const struct stat& original, const Pass& secondPass) {
   input.Close();
@@ -89,14 +113,17 @@ void ReplaceWithBackup(const ConversionPaths& paths, File& input, TextOutput& ou
   if (!secondPass) working.TakeOwnerAndModeOf(original);
   DeleteFile(paths.backup);  // a backup that stays makes the rename below fail with 183
   RenameNoReplace(paths.document, paths.backup);
-  if (!secondPass) {
-    RenameNoReplace(paths.working, paths.document);
-    SyncFolder(paths.folder);
-    return;
+  try {
+    if (secondPass)
+      WriteSecondPass(paths, working, original, secondPass);
+    else
+      RenameNoReplace(paths.working, paths.document);
+  } catch (...) {
+    RestoreFromBackup(paths);
+    throw;
   }
-  WriteSecondPass(paths, working, original, secondPass);
   SyncFolder(paths.folder);
-  DeleteFile(paths.working);  // a working file left behind is harmless: the next conversion replaces it
+  if (secondPass) DeleteFile(paths.working);  // one left behind is harmless: the next conversion replaces it
 }
 
 }  // namespace

@@ -143,40 +143,43 @@ std::vector<FailureRow> Joined(std::vector<FailureRow> rows, std::initializer_li
   return rows;
 }
 
-// ConvertToSW and ConvertFromSW without merging: the working file takes the document's name.
+// ConvertToSW and ConvertFromSW without merging: the working file takes the document's name. A
+// failure once P has become B puts the previous content back under P, the document's own name.
 const std::vector<FailureRow> kPlainFormRows = Joined(kFirstPassRows, {
     {"giving W the input's permissions", SystemCall::kSetMode, Name::kWorking, 1, EPERM, true,
      "File access denied", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
     {"renaming W to P", SystemCall::kRename, Name::kWorking, 1, EIO, true, "I/O error 1117",
-     Holds::kNothing, Holds::kInput, Holds::kFirstPass},
+     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"renaming W to P: a file there", SystemCall::kRename, Name::kWorking, 1, EEXIST, true, "I/O error 183",
-     Holds::kNothing, Holds::kInput, Holds::kFirstPass},
+     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"flushing the folder after the renames", SystemCall::kSyncFolder, Name::kFolder, 1, EIO, true,
      "I/O error 1117", Holds::kResult, Holds::kInput, Holds::kNothing},
     {"no failure", SystemCall::kOpen, Name::kDocument, 0, 0, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},
 });
 
-// ConvertFromSW with merging: the second pass reads W back and writes P anew.
+// ConvertFromSW with merging: the second pass reads W back and writes P anew. A failure there
+// deletes the part of P written and puts the previous content back under P: a part under the
+// document's name would pass for the document, and converting it again would delete the only copy.
 const std::vector<FailureRow> kMergeFormRows = Joined(kFirstPassRows, {
     {"opening W for the second pass", SystemCall::kOpen, Name::kWorking, 2, EACCES, true,
-     "File access denied", Holds::kNothing, Holds::kInput, Holds::kFirstPass},
+     "File access denied", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"creating P anew", SystemCall::kOpen, Name::kDocument, 2, EACCES, true, "File access denied",
-     Holds::kNothing, Holds::kInput, Holds::kFirstPass},
+     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"creating P anew: giving it the input's permissions", SystemCall::kSetMode, Name::kDocument, 1, EPERM,
-     true, "File access denied", Holds::kNothing, Holds::kInput, Holds::kFirstPass},
+     true, "File access denied", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"second pass, the first read", SystemCall::kRead, Name::kWorking, 1, EIO, true, "I/O error 1117",
-     Holds::kEmpty, Holds::kInput, Holds::kFirstPass},
+     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"second pass, a later read", SystemCall::kRead, Name::kWorking, 3, EIO, true, "I/O error 1117",
-     Holds::kPartOfResult, Holds::kInput, Holds::kFirstPass},
+     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"second pass, the first write: disk full", SystemCall::kWrite, Name::kDocument, 1, ENOSPC, true,
-     "I/O error 112", Holds::kEmpty, Holds::kInput, Holds::kFirstPass},
+     "I/O error 112", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"second pass, a later write: disk full", SystemCall::kWrite, Name::kDocument, 2, ENOSPC, true,
-     "I/O error 112", Holds::kPartOfResult, Holds::kInput, Holds::kFirstPass},
+     "I/O error 112", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"second pass, closing P: the flush to the disk", SystemCall::kSync, Name::kDocument, 1, ENOSPC, true,
-     "I/O error 112", Holds::kResult, Holds::kInput, Holds::kFirstPass},
+     "I/O error 112", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"second pass, closing P", SystemCall::kClose, Name::kDocument, 2, EIO, true, "I/O error 1117",
-     Holds::kResult, Holds::kInput, Holds::kFirstPass},
+     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"second pass, closing W", SystemCall::kClose, Name::kWorking, 1, EIO, true, "I/O error 1117",
      Holds::kResult, Holds::kInput, Holds::kFirstPass},
     {"flushing the folder after P is closed", SystemCall::kSyncFolder, Name::kFolder, 1, EIO, true,
