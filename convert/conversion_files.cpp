@@ -77,7 +77,10 @@ File CreateWorkingFile(const std::string& path, const struct stat& input) {
 
 File CreateResultFile(const std::string& path, const struct stat& original) {
   File result = File::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  Lock(result, LOCK_EX);
+  // Between our creating the file and locking it, another conversion may have opened it as its
+  // input and locked it shared. It fails at once on the working file, which we hold, and lets go;
+  // failing here instead would leave an empty file under the document's name.
+  result.WaitForLock(LOCK_EX);
   result.TakeOwnerAndModeOf(original);
   return result;
 }

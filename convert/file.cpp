@@ -73,6 +73,10 @@ int File::TryLock(int operation) {
   return Checked(SystemCall::kLock, path_, [&] { return ::flock(fd_, operation | LOCK_NB); }) == 0 ? 0 : errno;
 }
 
+void File::WaitForLock(int operation) {
+  if (Checked(SystemCall::kLock, path_, [&] { return ::flock(fd_, operation); }) != 0) Fail(errno);
+}
+
 std::size_t File::Read(char* buffer, std::size_t size) {
   const ssize_t n = Checked(SystemCall::kRead, path_, [&] { return ::read(fd_, buffer, size); });
   if (n < 0) Fail(errno);

@@ -29,6 +29,8 @@ class File {
   struct stat Status() const;
   // flock without waiting; returns the errno of a failure (EWOULDBLOCK when another holds it).
   int TryLock(int operation);
+  // flock, waiting for whoever holds a conflicting lock to let go.
+  void WaitForLock(int operation);
   // Fewer bytes than asked only at the end of the file; 0 there.
   std::size_t Read(char* buffer, std::size_t size);
   void WriteAll(const char* data, std::size_t size);
