@@ -20,14 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
-
 constexpr uid_t kNobody = 65534;
 
 ChildResult RunIn(const std::string& folder, const std::vector<std::string>& arguments, ChildOptions options = {}) {
