@@ -184,6 +184,22 @@ TEST(HostileInput, AFolderWithoutWritePermissionIsAccessDeniedAndChangesNothing)
 
 // ---- A full disk ----------------------------------------------------------------------------
 
+// A small tmpfs over a folder, for as long as it lives; only root may mount one.
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& folder, const char* size) : folder_(folder) {
+    mounted_ = ::geteuid() == 0 && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::string folder_;
+  bool mounted_;
+};
+
 // A Russian TeX file whose SW form is about nine times larger: it fits, its result does not.
 void ExpectDiskFullLosesNothing(const std::string& folder, const ChildOptions& options) {
   const std::string document = RussianTexDocument(200 << 10, 3);
@@ -192,7 +208,7 @@ void ExpectDiskFullLosesNothing(const std::string& folder, const ChildOptions& o
   EXPECT_EQ(FailureOf(run), "I/O error 112.\n");
   EXPECT_EQ(ReadFile(folder + "/paper.tex"), document);
   EXPECT_FALSE(fs::exists(folder + "/paper.~te"));
-  // The working file keeps what was written before the disk filled; once it is gone, all works.
+  // The working file keeps what was written before the disk filled; nothing else has appeared.
   fs::remove(folder + "/tmp.tex");
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
@@ -201,10 +217,36 @@ void ExpectDiskFullLosesNothing(const std::string& folder, const ChildOptions& o
 
 TEST(HostileInput, AFullDiskIsError112AndKeepsTheDocument) {
   TempFolder folder;
-  if (::geteuid() != 0 || ::mount("tmpfs", folder.Path().c_str(), "tmpfs", 0, "size=1m") != 0)
-    GTEST_SKIP() << "needs root and a mountable tmpfs";
+  const SmallDisk disk(folder.Path(), "1m");
+  if (!disk.Mounted()) GTEST_SKIP() << "needs root and a mountable tmpfs";
   ExpectDiskFullLosesNothing(folder.Path(), {});
-  ::umount2(folder.Path().c_str(), MNT_DETACH);
+}
+
+// The disk fills while the merged result is written, the one moment when the document's name holds
+// a part: the previous content is the backup, and the working file holds the whole first pass.
+TEST(HostileInput, AFullDiskDuringTheMergePassKeepsThePreviousContentAsTheBackup) {
+  TempFolder folder;
+  const SmallDisk disk(folder.Path(), "2m");
+  if (!disk.Mounted()) GTEST_SKIP() << "needs root and a mountable tmpfs";
+  const std::string document = SwDocument(600 << 10, 5);
+  const std::string firstPass = ConvertedAlone(FromSwPlain(), document);
+  const std::string merged = ConvertedAlone(FromSwMerging(), document);
+  folder.Write("paper.tex", document);
+  // Leave room for the first pass and half the merged result, in whole pages as tmpfs counts.
+  constexpr std::size_t kPage = 4096;
+  const auto pages = [](std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; };
+  const std::size_t room = pages(firstPass.size()) + pages(merged.size()) / 2 / kPage * kPage;
+  const std::size_t free = fs::space(folder.Path()).available;
+  ASSERT_GT(free, room);
+  folder.Write("filler", std::string(free - room, 'f'));
+
+  EXPECT_EQ(FailureOf(RunIn(folder.Path(), FromSwMerging().On("paper.tex"))), "I/O error 112.\n");
+  EXPECT_EQ(folder.Read("paper.~te"), document);
+  EXPECT_EQ(folder.Read("tmp.tex"), firstPass);
+  const std::string part = folder.Read("paper.tex");
+  EXPECT_LT(part.size(), merged.size());
+  EXPECT_EQ(part, merged.substr(0, part.size()));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"filler", "paper.tex", "paper.~te", "tmp.tex"}));
 }
 
 TEST(HostileInput, AFileSizeLimitIsError112AndKeepsTheDocument) {
