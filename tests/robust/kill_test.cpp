@@ -1,8 +1,8 @@
 // The program killed at any moment of a conversion, by SIGKILL: the document's previous content
 // must survive under its name or its backup name, no file but tmp.tex may appear, and the next
 // conversion must work. Kills land at times spread over whole runs of large documents, and before
-// every single system call of runs of smaller ones, which reaches the moments between the renames
-// that no timer can hit.
+// every system call of runs of smaller ones from the first open of the document on, which reaches
+// the moments between the renames that no timer can hit.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,6 @@
 
 namespace kirlat::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 const std::string kDocument = "paper.tex";
 const std::string kBackup = "paper.~te";
