@@ -4,6 +4,8 @@
 #include <sys/file.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "io_error.h"
 
@@ -26,6 +28,20 @@ bool StillNamed(const File& file) {
 }
 
 IoError SharingViolation() { return IoError(error_number::kSharingViolation); }
+
+// The merge result, just created, locked exclusively. In the moment before, another conversion may
+// have opened it as its input and locked it shared; that one fails at once on the working file,
+// which we hold, and lets go. So we wait for it, but not for ever: a program that holds the lock
+// for longer makes this fail with 32.
+void LockSoon(File& result) {
+  constexpr auto kPatience = std::chrono::seconds(2);
+  constexpr auto kPause = std::chrono::milliseconds(1);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  int err;
+  while ((err = result.TryLock(LOCK_EX)) == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(kPause);
+  if (err != 0) ThrowIoError(err, result.Path());
+}
 
 // An existing tmp.tex: busy (error 32), the input itself (error 32), or stale and deleted.
 void RemoveStaleWorkingFile(const std::string& path, const struct stat& input) {
@@ -78,7 +94,7 @@ File CreateWorkingFile(const std::string& path, const struct stat& input) {
 File CreateResultFile(const std::string& path, const struct stat& original) {
   File result = File::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   try {
-    Lock(result, LOCK_EX);
+    LockSoon(result);
     result.TakeOwnerAndModeOf(original);
   } catch (const IoError&) {
     // An empty file under the document's name would pass for the document, and its next

@@ -24,7 +24,8 @@ bool HeldByAnother(const std::string& path);
 File CreateWorkingFile(const std::string& path, const struct stat& input);
 
 // The result under the input's name in the merge form: a new file (the name has just been freed),
-// locked exclusively, with the owner and mode of the original. An existing file there is error 183.
+// locked exclusively (waiting a moment for a conversion that took it for its input just before),
+// with the owner and mode of the original. An existing file there is error 183.
 File CreateResultFile(const std::string& path, const struct stat& original);
 
 }  // namespace kirlat

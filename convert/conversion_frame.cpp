@@ -28,16 +28,16 @@ bool StillNamedBy(const std::string& path, const struct stat& original) {
   return StatusOf(path, named, true) == 0 && SameFile(named, original);
 }
 
-// A document that is missing while another conversion holds its working file, or the document's new
-// file, and its backup exists, is in the middle of being replaced by that conversion: a conflict,
-// not a missing file.
+// A document that is missing while its backup exists and another conversion holds the working file,
+// or that is back a moment later, is in the middle of being replaced by another conversion: a
+// conflict, not a missing file.
 File OpenDocument(const ConversionPaths& paths) {
   try {
     return OpenInputFile(paths.document);
   } catch (const IoError& error) {
-    struct stat backup;
-    if (error.Number() == error_number::kFileNotFound && StatusOf(paths.backup, backup, true) == 0 &&
-        (HeldByAnother(paths.working) || HeldByAnother(paths.document)))
+    struct stat status;
+    if (error.Number() == error_number::kFileNotFound && StatusOf(paths.backup, status, true) == 0 &&
+        (HeldByAnother(paths.working) || StatusOf(paths.document, status, true) == 0))
       throw IoError(error_number::kSharingViolation);
     throw;
   }

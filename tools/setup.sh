@@ -1,7 +1,8 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing, then configures
 # and builds incrementally in build/. Expects $root (the project folder) and $targets (empty: all).
 
-packages=(g++ make cmake pkg-config qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core)
+packages=(g++ make cmake pkg-config qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core
+          clang libclang-rt-14-dev)
 
 # The installed-layout test validates the desktop entry and the manual page with these.
 packages+=(desktop-file-utils groff-base)

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "convert/converters.h"
 #include "convert/system_calls.h"
@@ -136,6 +142,34 @@ INSTANTIATE_TEST_SUITE_P(
         Race{"StartedWhileTheResultWasWritten_Merging", Form::kFromSWMerging, SystemCall::kWrite, Name::kDocument, 1,
              false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// In the merge form the result is a new file under the document's name, locked a moment after it is
+// made. Another conversion that opens it as its input in that moment holds a shared lock until it
+// fails on the working file; the merge must wait for it rather than fail with an empty file left
+// under the document's name.
+TEST(MeetingConversions, TheMergedResultWaitsForAShortLivedReaderOfItsNewFile) {
+  TempFolder folder;
+  const std::string document = folder / "paper.tex";
+  folder.Write("paper.tex", "\\UNICODE{0x414}a \r\nb\r\n");
+  std::thread release;
+  int reader = -1;
+  {
+    // The input's lock is the first on the document's name, the new file's lock the second.
+    RunBeforeCall hook(SystemCall::kLock, document, 2, [&] {
+      reader = ::open(document.c_str(), O_RDONLY);
+      ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
+      release = std::thread([reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::close(reader);
+      });
+    });
+    EXPECT_NO_THROW(ConvertFromSW(1251, true, document));
+    ASSERT_TRUE(hook.Ran());
+  }
+  release.join();
+  EXPECT_EQ(folder.Read("paper.tex"), "\xC4" "a b\r\n\r\n");
+  EXPECT_EQ(folder.Read("paper.~te"), "\\UNICODE{0x414}a \r\nb\r\n");
+}
 
 }  // namespace
 }  // namespace kirlat

@@ -108,8 +108,8 @@ void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.step; }
 const std::vector<FailureRow> kFirstPassRows = {
     {"opening P", SystemCall::kOpen, Name::kDocument, 1, EACCES, true, "File access denied",
      Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"opening P, gone meanwhile", SystemCall::kOpen, Name::kDocument, 1, ENOENT, true, "File not found",
-     Holds::kInput, Holds::kOldBackup, Holds::kNothing},
+    {"opening P, gone meanwhile", SystemCall::kOpen, Name::kDocument, 1, ENOENT, false, "File not found",
+     Holds::kInput, Holds::kNothing, Holds::kNothing},
     {"locking P, held by another", SystemCall::kLock, Name::kDocument, 1, EWOULDBLOCK, true, "I/O error 32",
      Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"creating W", SystemCall::kOpen, Name::kWorking, 1, EACCES, true, "File access denied",
