@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <thread>
 
+#include "file_names.h"
 #include "io_error.h"
 
 namespace kirlat {
@@ -91,18 +93,51 @@ File CreateWorkingFile(const std::string& path, const struct stat& input) {
   throw SharingViolation();
 }
 
-File CreateResultFile(const std::string& path, const struct stat& original) {
+namespace {
+
+// Made under its name, the result can be opened by another conversion as its input before we lock
+// it; an unnamed one cannot.
+File CreateNamedResult(const std::string& path, const struct stat& original) {
   File result = File::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   try {
     LockSoon(result);
     result.TakeOwnerAndModeOf(original);
   } catch (const IoError&) {
-    // An empty file under the document's name would pass for the document, and its next
-    // conversion would delete the backup that now holds the only copy.
-    DeleteFile(path);
+    DeleteFile(path);  // an empty file under the document's name would pass for the document
     throw;
   }
   return result;
+}
+
+// A file system without unnamed files says so in one of these ways.
+bool UnnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+}  // namespace
+
+ResultFile::ResultFile(const std::string& path, const struct stat& original) {
+  int error = EOPNOTSUPP;
+  // Naming an unnamed file goes through /proc; without it, the file is made named.
+  if (::access("/proc/self/fd", X_OK) == 0) file_ = File::TryCreateUnnamed(FolderOf(path), path, error);
+  unnamed_ = file_.IsOpen();
+  if (unnamed_) {
+    if (const int err = file_.TryLock(LOCK_EX)) ThrowIoError(err, path);
+    file_.TakeOwnerAndModeOf(original);
+  } else if (UnnamedFilesUnsupported(error)) {
+    file_ = CreateNamedResult(path, original);
+  } else {
+    ThrowIoError(error, path);
+  }
+  created_ = file_.Status();
+}
+
+void ResultFile::TakeName() {
+  if (unnamed_) file_.LinkAs(file_.Path());
+  unnamed_ = false;
+}
+
+void ResultFile::RemoveName() {
+  struct stat named;
+  if (!unnamed_ && StatusOf(file_.Path(), named, false) == 0 && SameFile(named, created_)) DeleteFile(file_.Path());
 }
 
 }  // namespace kirlat

@@ -63,30 +63,22 @@ void EnsureStillNamed(const ConversionPaths& paths, const struct stat& original)
   throw IoError(error_number::kSharingViolation);
 }
 
-// Deletes the file at `path` if it is still the one described by `created`.
-void DeleteIfStill(const std::string& path, const struct stat& created) {
-  struct stat named;
-  if (StatusOf(path, named, false) == 0 && SameFile(named, created)) DeleteFile(path);
-}
-
 // The merge form's second pass, from the working file back to the document's name. The working file
-// stays locked through `working` until it has been read back and deleted. A result that fails half
-// way is deleted: it would pass for the document, and converting it again would delete the backup
-// that holds the only whole copy.
+// stays locked through `working` until it has been read back and deleted.
 void WriteSecondPass(const ConversionPaths& paths, const File& working, const struct stat& original,
                      const Pass& secondPass) {
   File rereading = File::Open(paths.working, O_RDONLY | O_NOFOLLOW);
   if (!SameFile(rereading.Status(), working.Status())) throw IoError(error_number::kSharingViolation);
-  File result = CreateResultFile(paths.document, original);
-  const struct stat created = result.Status();
+  ResultFile result(paths.document, original);
   try {
     TextInput input(rereading);
-    TextOutput output(result);
+    TextOutput output(result.Content());
     secondPass(input, output);
     output.Close();
-    result.Close();
+    result.TakeName();
+    result.Content().Close();
   } catch (...) {
-    DeleteIfStill(paths.document, created);
+    result.RemoveName();
     throw;
   }
   rereading.Close();

@@ -44,7 +44,11 @@ class RunBeforeCall : public SystemCallObserver {
   }
   ~RunBeforeCall() override { SetSystemCallObserver(nullptr); }
 
+  // As on a file system without unnamed files, where the merged result is made under its name.
+  void RefuseUnnamedFiles() { refuseUnnamed_ = true; }
+
   int BeforeCall(SystemCall call, const std::string& path) override {
+    if (refuseUnnamed_ && call == SystemCall::kCreateUnnamed) return EOPNOTSUPP;
     if (running_ || call != kind_ || path != path_ || --remaining_ != 0) return 0;
     running_ = true;
     action_();
@@ -59,6 +63,7 @@ class RunBeforeCall : public SystemCallObserver {
   int remaining_;
   std::function<void()> action_;
   bool running_ = false;
+  bool refuseUnnamed_ = false;
 };
 
 struct Race {
@@ -137,14 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
         // or is writing the merged result under the document's name.
         Race{"StartedBetweenTheRenames_ToSW", Form::kToSW, SystemCall::kRename, Name::kWorking, 1, false},
         Race{"StartedBetweenTheRenames_Plain", Form::kFromSWPlain, SystemCall::kRename, Name::kWorking, 1, false},
-        Race{"StartedBeforeTheResultWasCreated_Merging", Form::kFromSWMerging, SystemCall::kOpen, Name::kDocument, 2,
-             false},
+        Race{"StartedBeforeTheResultWasCreated_Merging", Form::kFromSWMerging, SystemCall::kCreateUnnamed,
+             Name::kDocument, 1, false},
         Race{"StartedWhileTheResultWasWritten_Merging", Form::kFromSWMerging, SystemCall::kWrite, Name::kDocument, 1,
              false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// In the merge form the result is a new file under the document's name, locked a moment after it is
-// made. Another conversion that opens it as its input in that moment holds a shared lock until it
+// Where the file system has no unnamed files, the merge form's result is a new file under the
+// document's name, locked a moment after it is made. Another conversion that opens it as its input in that moment holds a shared lock until it
 // fails on the working file; the merge must wait for it rather than fail with an empty file left
 // under the document's name.
 TEST(MeetingConversions, TheMergedResultWaitsForAShortLivedReaderOfItsNewFile) {
@@ -163,6 +168,7 @@ TEST(MeetingConversions, TheMergedResultWaitsForAShortLivedReaderOfItsNewFile) {
         ::close(reader);
       });
     });
+    hook.RefuseUnnamedFiles();
     EXPECT_NO_THROW(ConvertFromSW(1251, true, document));
     ASSERT_TRUE(hook.Ran());
   }

@@ -190,9 +190,8 @@ TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
             << phases.untouched << " before the renames, " << phases.betweenRenames << " between, "
             << phases.writingResult << " writing the merged result, " << phases.done << " after)\n";
   EXPECT_GT(phases.betweenRenames, 0);
-  if (c.merging) {
-    EXPECT_GT(phases.writingResult, 0);
-  }
+  // The merged result is written without a name and takes the document's only when whole.
+  EXPECT_EQ(phases.writingResult, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, KilledAtAnyMoment,
