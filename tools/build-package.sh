@@ -11,17 +11,7 @@ targets=kirlat
 source "$root/tools/setup.sh"
 
 # dpkg-shlibdeps (dpkg-dev) and file find the package's dependencies; lintian checks the result.
-packaging_packages=(dpkg-dev file lintian)
-missing=()
-for p in "${packaging_packages[@]}"; do
-  [[ $(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null) == installed ]] || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_missing dpkg-dev file lintian
 
 # Debian's own compiler and linker flags, hardening included, as a Debian package is built with.
 cd "$root"
