@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, and runs every test.
+# Installs what is missing, builds everything, and runs every test; then builds the headless part
+# once more with sanitizers and runs it with the fuzzers. Fails when any test fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 targets=
 source "$root/tools/setup.sh"
-cd "$root/build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+summaries=$(mktemp)
+trap 'rm -f "$summaries"' EXIT
+status=0
+(cd "$root/build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600) | tee -a "$summaries" || status=1
+echo "--- with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers"
+"$root/tools/sanitize.sh" | tee -a "$summaries" || status=1
+# What the robustness tests and the fuzzers counted: kill points, concurrent runs, fuzz inputs.
+echo "--- figures"
+{ grep -h '^\[ figures  \]' "$root/build/Testing/Temporary/LastTest.log" | grep -v fuzzer
+  grep -h '^\[ figures  \].*fuzzer' "$root/build-sanitize/Testing/Temporary/LastTest.log"; } 2>/dev/null | sort || true
+# One closing line for both runs, from their summaries "N% tests passed, F tests failed out of T".
+passed=0 failed=0
+while read -r _ _ f _ _ _ _ total; do
+  failed=$((failed + f)) passed=$((passed + total - f))
+done < <(grep -o 'tests passed, [0-9]* tests failed out of [0-9]*' "$summaries" || true)
+echo "all tests: $passed passed, $failed failed"
+exit "$status"

@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
+#include "file_names.h"
 #include "io_error.h"
 
 namespace kirlat {
@@ -26,6 +30,20 @@ bool StillNamed(const File& file) {
 }
 
 IoError SharingViolation() { return IoError(error_number::kSharingViolation); }
+
+// The merge result, just created, locked exclusively. In the moment before, another conversion may
+// have opened it as its input and locked it shared; that one fails at once on the working file,
+// which we hold, and lets go. So we wait for it, but not for ever: a program that holds the lock
+// for longer makes this fail with 32.
+void LockSoon(File& result) {
+  constexpr auto kPatience = std::chrono::seconds(2);
+  constexpr auto kPause = std::chrono::milliseconds(1);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  int err;
+  while ((err = result.TryLock(LOCK_EX)) == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(kPause);
+  if (err != 0) ThrowIoError(err, result.Path());
+}
 
 // An existing tmp.tex: busy (error 32), the input itself (error 32), or stale and deleted.
 void RemoveStaleWorkingFile(const std::string& path, const struct stat& input) {
@@ -75,11 +93,51 @@ File CreateWorkingFile(const std::string& path, const struct stat& input) {
   throw SharingViolation();
 }
 
-File CreateResultFile(const std::string& path, const struct stat& original) {
+namespace {
+
+// Made under its name, the result can be opened by another conversion as its input before we lock
+// it; an unnamed one cannot.
+File CreateNamedResult(const std::string& path, const struct stat& original) {
   File result = File::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  Lock(result, LOCK_EX);
-  result.TakeOwnerAndModeOf(original);
+  try {
+    LockSoon(result);
+    result.TakeOwnerAndModeOf(original);
+  } catch (const IoError&) {
+    DeleteFile(path);  // an empty file under the document's name would pass for the document
+    throw;
+  }
   return result;
+}
+
+// A file system without unnamed files says so in one of these ways.
+bool UnnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+}  // namespace
+
+ResultFile::ResultFile(const std::string& path, const struct stat& original) {
+  int error = EOPNOTSUPP;
+  // Naming an unnamed file goes through /proc; without it, the file is made named.
+  if (::access("/proc/self/fd", X_OK) == 0) file_ = File::TryCreateUnnamed(FolderOf(path), path, error);
+  unnamed_ = file_.IsOpen();
+  if (unnamed_) {
+    if (const int err = file_.TryLock(LOCK_EX)) ThrowIoError(err, path);
+    file_.TakeOwnerAndModeOf(original);
+  } else if (UnnamedFilesUnsupported(error)) {
+    file_ = CreateNamedResult(path, original);
+  } else {
+    ThrowIoError(error, path);
+  }
+  created_ = file_.Status();
+}
+
+void ResultFile::TakeName() {
+  if (unnamed_) file_.LinkAs(file_.Path());
+  unnamed_ = false;
+}
+
+void ResultFile::RemoveName() {
+  struct stat named;
+  if (!unnamed_ && StatusOf(file_.Path(), named, false) == 0 && SameFile(named, created_)) DeleteFile(file_.Path());
 }
 
 }  // namespace kirlat

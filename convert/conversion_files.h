@@ -23,8 +23,25 @@ bool HeldByAnother(const std::string& path);
 // error 32, found before anything is written.
 File CreateWorkingFile(const std::string& path, const struct stat& input);
 
-// The result under the input's name in the merge form: a new file (the name has just been freed),
-// locked exclusively, with the owner and mode of the original. An existing file there is error 183.
-File CreateResultFile(const std::string& path, const struct stat& original);
+// The result of the merge form, to stand under the document's name, with the owner and mode of
+// the original, locked exclusively. Where the file system allows, it is written without a name
+// and takes the document's name only when it is whole, so that a conversion killed half way
+// leaves no part of it under that name; elsewhere it is made under the name from the start.
+class ResultFile {
+ public:
+  ResultFile(const std::string& path, const struct stat& original);
+
+  File& Content() { return file_; }
+  // The whole result takes the document's name, which must still be free (else error 183).
+  void TakeName();
+  // After a failure: a part of the result must not pass for the document, whose next conversion
+  // would delete the backup that holds the only whole copy.
+  void RemoveName();
+
+ private:
+  File file_;
+  bool unnamed_;
+  struct stat created_;
+};
 
 }  // namespace kirlat

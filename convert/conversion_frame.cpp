@@ -28,16 +28,16 @@ bool StillNamedBy(const std::string& path, const struct stat& original) {
   return StatusOf(path, named, true) == 0 && SameFile(named, original);
 }
 
-// A document that is missing while another conversion holds its working file, or the document's new
-// file, and its backup exists, is in the middle of being replaced by that conversion: a conflict,
-// not a missing file.
+// A document that is missing while its backup exists and another conversion holds the working file,
+// or that is back a moment later, is in the middle of being replaced by another conversion: a
+// conflict, not a missing file.
 File OpenDocument(const ConversionPaths& paths) {
   try {
     return OpenInputFile(paths.document);
   } catch (const IoError& error) {
-    struct stat backup;
-    if (error.Number() == error_number::kFileNotFound && StatusOf(paths.backup, backup, true) == 0 &&
-        (HeldByAnother(paths.working) || HeldByAnother(paths.document)))
+    struct stat status;
+    if (error.Number() == error_number::kFileNotFound && StatusOf(paths.backup, status, true) == 0 &&
+        (HeldByAnother(paths.working) || StatusOf(paths.document, status, true) == 0))
       throw IoError(error_number::kSharingViolation);
     throw;
   }
@@ -69,18 +69,34 @@ void WriteSecondPass(const ConversionPaths& paths, const File& working, const st
                      const Pass& secondPass) {
   File rereading = File::Open(paths.working, O_RDONLY | O_NOFOLLOW);
   if (!SameFile(rereading.Status(), working.Status())) throw IoError(error_number::kSharingViolation);
-  File result = CreateResultFile(paths.document, original);
-  TextInput input(rereading);
-  TextOutput output(result);
-  secondPass(input, output);
-  output.Close();
-  result.Close();
+  ResultFile result(paths.document, original);
+  try {
+    TextInput input(rereading);
+    TextOutput output(result.Content());
+    secondPass(input, output);
+    output.Close();
+    result.TakeName();
+    result.Content().Close();
+  } catch (...) {
+    result.RemoveName();
+    throw;
+  }
   rereading.Close();
 }
 
+// After a failure that came once the document had become the backup: the previous content goes back
+// under the document's name, so that the document is where the user left it and converting it again
+// works. Should that fail too, the content stays safe under the backup name.
+void RestoreFromBackup(const ConversionPaths& paths) {
+  try {
+    RenameNoReplace(paths.backup, paths.document);
+  } catch (const IoError&) {
+  }
+}
+
 // Both first-pass files are closed (the working file's data on the disk, its lock still held), the
-// old backup is deleted, and the document becomes the backup. From the rename on, the previous
-// content is safe under the backup name whatever fails later.
+// old backup is deleted, and the document becomes the backup; then the result takes the document's
+// name, or the document gets its name back.
 void ReplaceWithBackup(const ConversionPaths& paths, File& input, TextOutput& output, File& working,
                        const struct stat& original, const Pass& secondPass) {
   input.Close();
@@ -89,14 +105,17 @@ void ReplaceWithBackup(const ConversionPaths& paths, File& input, TextOutput& ou
   if (!secondPass) working.TakeOwnerAndModeOf(original);
   DeleteFile(paths.backup);  // a backup that stays makes the rename below fail with 183
   RenameNoReplace(paths.document, paths.backup);
-  if (!secondPass) {
-    RenameNoReplace(paths.working, paths.document);
-    SyncFolder(paths.folder);
-    return;
+  try {
+    if (secondPass)
+      WriteSecondPass(paths, working, original, secondPass);
+    else
+      RenameNoReplace(paths.working, paths.document);
+  } catch (...) {
+    RestoreFromBackup(paths);
+    throw;
   }
-  WriteSecondPass(paths, working, original, secondPass);
   SyncFolder(paths.folder);
-  DeleteFile(paths.working);  // a working file left behind is harmless: the next conversion replaces it
+  if (secondPass) DeleteFile(paths.working);  // one left behind is harmless: the next conversion replaces it
 }
 
 }  // namespace

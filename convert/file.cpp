@@ -54,6 +54,22 @@ File File::TryOpen(const std::string& path, int flags, mode_t mode, int& error) 
   return fd < 0 ? File() : File(fd, path);
 }
 
+File File::TryCreateUnnamed(const std::string& folder, const std::string& path, int& error) {
+  const int fd = Checked(SystemCall::kCreateUnnamed, path,
+                         [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); });
+  error = fd < 0 ? errno : 0;
+  return fd < 0 ? File() : File(fd, path);
+}
+
+void File::LinkAs(const std::string& path) {
+  // Only root may link a descriptor itself (AT_EMPTY_PATH); its /proc name serves everyone.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  if (Checked(SystemCall::kLink, path, [&] {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+      }) != 0)
+    ThrowIoError(errno, path);
+}
+
 File File::Open(const std::string& path, int flags, mode_t mode) {
   int error;
   File file = TryOpen(path, flags, mode, error);

@@ -23,6 +23,12 @@ class File {
   // As Open, but a failure leaves the File closed and its errno in `error` instead of throwing.
   static File TryOpen(const std::string& path, int flags, mode_t mode, int& error);
 
+  // A new file in `folder` that has no name yet (O_TMPFILE), to be named `path` by LinkAs. A
+  // failure leaves the File closed and its errno in `error`.
+  static File TryCreateUnnamed(const std::string& folder, const std::string& path, int& error);
+  // Gives an unnamed file the name it was made for; an existing file of that name is error 183.
+  void LinkAs(const std::string& path);
+
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Path() const { return path_; }
 

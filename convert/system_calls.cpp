@@ -9,6 +9,7 @@ SystemCallObserver* observer = nullptr;
 const char* SystemCallName(SystemCall call) {
   switch (call) {
     case SystemCall::kOpen: return "open";
+    case SystemCall::kCreateUnnamed: return "create unnamed";
     case SystemCall::kStatus: return "status";
     case SystemCall::kLock: return "lock";
     case SystemCall::kRead: return "read";
@@ -18,6 +19,7 @@ const char* SystemCallName(SystemCall call) {
     case SystemCall::kSetMode: return "set mode";
     case SystemCall::kClose: return "close";
     case SystemCall::kRename: return "rename";
+    case SystemCall::kLink: return "link";
     case SystemCall::kDelete: return "delete";
     case SystemCall::kSyncFolder: return "sync folder";
   }

@@ -7,6 +7,7 @@ namespace kirlat {
 // Every system call the file layer makes, by kind. Tests watch and fail them through the seam below.
 enum class SystemCall {
   kOpen,
+  kCreateUnnamed,
   kStatus,
   kLock,
   kRead,
@@ -16,6 +17,7 @@ enum class SystemCall {
   kSetMode,
   kClose,
   kRename,
+  kLink,
   kDelete,
   kSyncFolder,
 };

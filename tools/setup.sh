@@ -1,18 +1,29 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing, then configures
 # and builds incrementally in build/. Expects $root (the project folder) and $targets (empty: all).
 
-packages=(g++ make cmake pkg-config qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core perl time)
+packages=(g++ make cmake pkg-config qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core
+          clang libclang-rt-14-dev)
 
-missing=()
-for p in "${packages[@]}"; do
-  [[ $(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null) == installed ]] || missing+=("$p")
-done
-if ((${#missing[@]})); then
+# The installed-layout test validates the desktop entry and the manual page with these.
+packages+=(desktop-file-utils groff-base)
+
+# bench/compare.sh: the Perl one-liners (Encode) and the peak memory (GNU time).
+packages+=(perl time)
+
+# Installs those of the given Debian packages that are missing; a second call installs nothing.
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    [[ $(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null) == installed ]] || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
   echo "installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+install_missing "${packages[@]}"
 
 if [[ ! -f $root/build/CMakeCache.txt ]]; then
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "convert/converters.h"
 #include "convert/system_calls.h"
@@ -38,7 +44,11 @@ class RunBeforeCall : public SystemCallObserver {
   }
   ~RunBeforeCall() override { SetSystemCallObserver(nullptr); }
 
+  // As on a file system without unnamed files, where the merged result is made under its name.
+  void RefuseUnnamedFiles() { refuseUnnamed_ = true; }
+
   int BeforeCall(SystemCall call, const std::string& path) override {
+    if (refuseUnnamed_ && call == SystemCall::kCreateUnnamed) return EOPNOTSUPP;
     if (running_ || call != kind_ || path != path_ || --remaining_ != 0) return 0;
     running_ = true;
     action_();
@@ -53,6 +63,7 @@ class RunBeforeCall : public SystemCallObserver {
   int remaining_;
   std::function<void()> action_;
   bool running_ = false;
+  bool refuseUnnamed_ = false;
 };
 
 struct Race {
@@ -131,11 +142,40 @@ INSTANTIATE_TEST_SUITE_P(
         // or is writing the merged result under the document's name.
         Race{"StartedBetweenTheRenames_ToSW", Form::kToSW, SystemCall::kRename, Name::kWorking, 1, false},
         Race{"StartedBetweenTheRenames_Plain", Form::kFromSWPlain, SystemCall::kRename, Name::kWorking, 1, false},
-        Race{"StartedBeforeTheResultWasCreated_Merging", Form::kFromSWMerging, SystemCall::kOpen, Name::kDocument, 2,
-             false},
+        Race{"StartedBeforeTheResultWasCreated_Merging", Form::kFromSWMerging, SystemCall::kCreateUnnamed,
+             Name::kDocument, 1, false},
         Race{"StartedWhileTheResultWasWritten_Merging", Form::kFromSWMerging, SystemCall::kWrite, Name::kDocument, 1,
              false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where the file system has no unnamed files, the merge form's result is a new file under the
+// document's name, locked a moment after it is made. Another conversion that opens it as its input in that moment holds a shared lock until it
+// fails on the working file; the merge must wait for it rather than fail with an empty file left
+// under the document's name.
+TEST(MeetingConversions, TheMergedResultWaitsForAShortLivedReaderOfItsNewFile) {
+  TempFolder folder;
+  const std::string document = folder / "paper.tex";
+  folder.Write("paper.tex", "\\UNICODE{0x414}a \r\nb\r\n");
+  std::thread release;
+  int reader = -1;
+  {
+    // The input's lock is the first on the document's name, the new file's lock the second.
+    RunBeforeCall hook(SystemCall::kLock, document, 2, [&] {
+      reader = ::open(document.c_str(), O_RDONLY);
+      ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
+      release = std::thread([reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::close(reader);
+      });
+    });
+    hook.RefuseUnnamedFiles();
+    EXPECT_NO_THROW(ConvertFromSW(1251, true, document));
+    ASSERT_TRUE(hook.Ran());
+  }
+  release.join();
+  EXPECT_EQ(folder.Read("paper.tex"), "\xC4" "a b\r\n\r\n");
+  EXPECT_EQ(folder.Read("paper.~te"), "\\UNICODE{0x414}a \r\nb\r\n");
+}
 
 }  // namespace
 }  // namespace kirlat

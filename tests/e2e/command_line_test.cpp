@@ -1,28 +1,178 @@
+// build/kirlat on real files without a display: what a script calling it sees (exit status and
+// stderr) and what it finds on disk afterwards.
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "headless_run.h"
 #include "tests/support/temp_folder.h"
 
+namespace kirlat::testing {
 namespace {
 
-using kirlat::testing::TempFolder;
+using Arguments = std::vector<std::string>;
 
-// Runs the program without a display in `folder` and returns its exit status.
-int RunHeadless(const TempFolder& folder, const std::string& arguments) {
-  const std::string command = "cd '" + folder.Path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                              KIRLAT_PROGRAM + " " + arguments + " 2>/dev/null";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+ProgramRun RunIn(const TempFolder& folder, const Arguments& arguments) {
+  return RunWithoutDisplay(KIRLAT_PROGRAM, folder.Path(), arguments);
+}
+
+// Every name in the folder with its content; folders show as "<folder>".
+std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& name : folder.Names()) {
+    struct stat status;
+    ::lstat((folder / name).c_str(), &status);
+    entries[name] = S_ISDIR(status.st_mode) ? "<folder>" : folder.Read(name);
+  }
+  return entries;
+}
+
+const std::string kSw = "\\UNICODE{0x414}\\UNICODE{0x430} one \r\ntwo\r\n";
+const std::string kTex = "\xC4\xE0 one \r\ntwo\r\n";
+const std::string kMerged = "\xC4\xE0 one two\r\n\r\n";  // the command line always merges
+const std::string kUsage = "usage: kirlat fromsw|tosw 866|1251 FILE\n";
+
+TEST(CommandLine, ConvertsAPathWithBlanksAndCyrillicLetters) {
+  TempFolder folder;
+  const std::string sub = "мои статьи";
+  ASSERT_EQ(::mkdir((folder / sub).c_str(), 0755), 0);
+  folder.Write(sub + "/статья 1.tex", kSw);
+  const ProgramRun run = RunIn(folder, {"fromsw", "1251", folder / sub + "/статья 1.tex"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(folder.Read(sub + "/статья 1.tex"), kMerged);
+  EXPECT_EQ(folder.Read(sub + "/статья 1.~te"), kSw);
+  EXPECT_FALSE(folder.Exists(sub + "/tmp.tex"));
 }
 
 TEST(CommandLine, ConvertsABareFileNameInTheCurrentFolder) {
-  TempFolder folder;
-  folder.Write("paper.tex", "\\UNICODE{0x414}\\UNICODE{0x430}\r\n");
-  EXPECT_EQ(RunHeadless(folder, "fromsw 1251 paper.tex"), 0);
-  EXPECT_EQ(folder.Read("paper.tex"), "\xC4\xE0\r\n");
-  EXPECT_EQ(folder.Read("paper.~te"), "\\UNICODE{0x414}\\UNICODE{0x430}\r\n");
+  struct Case {
+    Arguments arguments;
+    std::string input, result;
+  };
+  const Case cases[] = {
+      {{"fromsw", "1251", "paper.tex"}, kSw, kMerged},
+      {{"fromsw", "866", "paper.tex"}, kSw, "\x84\xA0 one two\r\n\r\n"},
+      {{"tosw", "1251", "paper.tex"}, kTex, kSw},
+      {{"tosw", "866", "paper.tex"}, "\x84\xA0 one \r\ntwo\r\n", kSw},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    TempFolder folder;
+    folder.Write("paper.tex", c.input);
+    const ProgramRun run = RunIn(folder, c.arguments);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output + run.errors, "");
+    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"paper.tex", c.result}, {"paper.~te", c.input}}));
+  }
+}
+
+TEST(CommandLine, AFailedConversionExitsWith1AndTheMessageOnStderr) {
+  struct Case {
+    const char* situation;
+    std::map<std::string, std::string> files;  // "<folder>" makes a folder
+    std::string input;
+    std::string errors;
+    std::map<std::string, std::string> after;  // the folder afterwards
+  };
+  const Case cases[] = {
+      {"a missing file", {}, "paper.tex", "File not found.\n", {}},
+      {"a missing folder", {}, "texts/paper.tex", "Invalid filename.\n", {}},
+      {"the working file itself", {{"tmp.tex", kSw}}, "tmp.tex", "I/O error 32.\n", {{"tmp.tex", kSw}}},
+      {"an old backup that cannot be deleted",
+       {{"paper.tex", kSw}, {"paper.~te", "<folder>"}, {"paper.~te/notes", "keep"}},
+       "paper.tex",
+       "I/O error 183.\n",
+       {{"paper.tex", kSw}, {"paper.~te", "<folder>"}, {"tmp.tex", kTex}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    TempFolder folder;
+    for (const auto& [name, content] : c.files) {
+      if (content == "<folder>") {
+        ASSERT_EQ(::mkdir((folder / name).c_str(), 0755), 0);
+      } else {
+        folder.Write(name, content);
+      }
+    }
+    const ProgramRun run = RunIn(folder, {"fromsw", "1251", c.input});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, c.errors);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(Snapshot(folder), c.after);
+    for (const auto& [name, content] : c.files) {
+      if (name.find('/') != std::string::npos) {
+        EXPECT_EQ(folder.Read(name), content);
+      }
+    }
+  }
+}
+
+TEST(CommandLine, ThreeArgumentsThatNameNoConversionExitWith2AndTheUsage) {
+  const Arguments cases[] = {
+      {"fromsw", "866", "texts/"},
+      {"fromsw", "866", "./"},
+      {"FROMSW", "866", "paper.tex"},
+      {"fromsw", "855", "paper.tex"},
+      {"tosw", "cp866", "paper.tex"},
+      {"fromsw", "1251 ", "paper.tex"},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    TempFolder folder;
+    folder.Write("paper.tex", kSw);
+    ASSERT_EQ(::mkdir((folder / "texts").c_str(), 0755), 0);
+    folder.Write("texts/paper.tex", kSw);
+    const auto before = Snapshot(folder);
+    const ProgramRun run = RunIn(folder, arguments);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.errors, kUsage);
+    EXPECT_EQ(Snapshot(folder), before);
+    EXPECT_EQ(folder.Read("texts/paper.tex"), kSw);
+  }
+}
+
+TEST(CommandLine, EmptyArgumentsCountAsNothing) {
+  const Arguments cases[] = {
+      {"", "fromsw", "1251", "paper.tex"},
+      {"fromsw", "", "1251", "paper.tex"},
+      {"fromsw", "1251", "", "paper.tex"},
+      {"fromsw", "1251", "paper.tex", ""},
+      {"", "", "fromsw", "", "1251", "", "paper.tex", "", ""},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    TempFolder folder;
+    folder.Write("paper.tex", kSw);
+    const ProgramRun run = RunIn(folder, arguments);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(folder.Read("paper.tex"), kMerged);
+  }
+}
+
+TEST(CommandLine, AskedForTheWindowWithoutADisplayItSaysSoAndExitsWith3) {
+  const Arguments cases[] = {
+      {},
+      {"fromsw", "paper.tex"},
+      {"fromsw", "1251", "paper.tex", "paper.tex"},
+  };
+  for (const auto& arguments : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    TempFolder folder;
+    folder.Write("paper.tex", kSw);
+    const ProgramRun run = RunIn(folder, arguments);
+    EXPECT_EQ(run.exitStatus, 3);
+    EXPECT_NE(run.errors.find("graphical session"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(kUsage.substr(0, kUsage.size() - 1)), std::string::npos) << run.errors;
+    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"paper.tex", kSw}}));
+  }
 }
 
 }  // namespace
+}  // namespace kirlat::testing

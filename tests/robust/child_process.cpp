@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,14 +23,19 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-std::vector<std::string> EnvironmentWithoutDisplay() {
+std::vector<std::string> ChildEnvironment(const ChildOptions& options) {
   std::vector<std::string> environment;
+  std::string sanitizerOptions = "ASAN_OPTIONS=";
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
-    if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") &&
-        !text.starts_with("QT_QPA_PLATFORM="))
+    if (text.starts_with("ASAN_OPTIONS="))
+      sanitizerOptions = text + ":";
+    else if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") &&
+             !text.starts_with("QT_QPA_PLATFORM="))
       environment.push_back(text);
   }
+  // A sanitized program's leak check refuses to run under a tracer, and would fail the run.
+  environment.push_back(options.traced ? sanitizerOptions + "detect_leaks=0" : sanitizerOptions);
   return environment;
 }
 
@@ -65,7 +71,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Chil
   errorsFd_ = ::memfd_create("stderr", MFD_CLOEXEC);
   if (errorsFd_ < 0) throw std::runtime_error("memfd_create failed");
   std::vector<std::string> argvTexts = arguments;
-  std::vector<std::string> envTexts = EnvironmentWithoutDisplay();
+  std::vector<std::string> envTexts = ChildEnvironment(options);
   std::vector<char*> argv = Pointers(argvTexts);
   std::vector<char*> envp = Pointers(envTexts);
   pid_ = ::fork();
@@ -159,7 +165,16 @@ bool TracingAvailable() {
 
 SyscallTracer::SyscallTracer(ChildProcess& child) : child_(child) {}
 
-bool SyscallTracer::NextEntry(long& number) {
+std::string SyscallTracer::ReadString(unsigned long long address) const {
+  const int memory = ::open(("/proc/" + std::to_string(child_.Pid()) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+  if (memory < 0) return {};
+  char buffer[4096];
+  const ssize_t n = ::pread(memory, buffer, sizeof buffer, static_cast<off_t>(address));
+  ::close(memory);
+  return n > 0 ? std::string(buffer, strnlen(buffer, static_cast<std::size_t>(n))) : std::string();
+}
+
+bool SyscallTracer::NextEntry(Call& call) {
   for (;;) {
     if (::ptrace(PTRACE_SYSCALL, child_.Pid(), nullptr, pendingSignal_) != 0) return false;
     pendingSignal_ = 0;
@@ -172,23 +187,28 @@ bool SyscallTracer::NextEntry(long& number) {
     __ptrace_syscall_info info{};
     if (::ptrace(PTRACE_GET_SYSCALL_INFO, child_.Pid(), sizeof info, &info) <= 0) return false;
     if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-      number = static_cast<long>(info.entry.nr);
+      call.number = static_cast<long>(info.entry.nr);
+      call.path.clear();
+      if (call.number == SYS_openat) call.path = ReadString(info.entry.args[1]);
+#ifdef SYS_open
+      if (call.number == SYS_open) call.path = ReadString(info.entry.args[0]);
+#endif
       return true;
     }
   }
 }
 
-std::vector<long> SyscallTracer::RecordAll() {
-  std::vector<long> numbers;
-  for (long number; NextEntry(number);) numbers.push_back(number);
-  return numbers;
+std::vector<SyscallTracer::Call> SyscallTracer::RecordAll() {
+  std::vector<Call> calls;
+  for (Call call; NextEntry(call);) calls.push_back(call);
+  return calls;
 }
 
 bool SyscallTracer::KillBeforeCall(std::size_t count) {
-  long number;
+  Call call;
   for (std::size_t made = 0; made < count; ++made)
-    if (!NextEntry(number)) return false;
-  if (!NextEntry(number)) return false;
+    if (!NextEntry(call)) return false;
+  if (!NextEntry(call)) return false;
   child_.Kill();
   return true;
 }

@@ -67,16 +67,22 @@ bool TracingAvailable();
 // that it dies with exactly the calls before that one done.
 class SyscallTracer {
  public:
+  struct Call {
+    long number;
+    std::string path;  // the file an open names; empty for other calls
+  };
+
   explicit SyscallTracer(ChildProcess& child);
-  // The numbers of the system calls the child enters until it ends, in order.
-  std::vector<long> RecordAll();
+  // The system calls the child enters until it ends, in order.
+  std::vector<Call> RecordAll();
   // Lets the child make `count` system calls, then kills it on entry to the next one. False when
   // it ended first.
   bool KillBeforeCall(std::size_t count);
 
  private:
   // Resumes the child up to its next system call entry; false when it has ended.
-  bool NextEntry(long& number);
+  bool NextEntry(Call& call);
+  std::string ReadString(unsigned long long address) const;
 
   ChildProcess& child_;
   int pendingSignal_ = 0;

@@ -6,6 +6,16 @@
 
 namespace kirlat::testing {
 
+// Under AddressSanitizer the program and the tests run a few times slower and use more memory;
+// the tests that size their work by time take smaller documents there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+inline constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 // An SW document of about `size` bytes: Cyrillic words as escapes (two- to four-digit ones among
 // them), TeX markup, and lines ending in blanks and "%" for the merge pass to join, with CR LF.
 std::string SwDocument(std::size_t size, unsigned seed);

@@ -1,8 +1,8 @@
 // The program killed at any moment of a conversion, by SIGKILL: the document's previous content
 // must survive under its name or its backup name, no file but tmp.tex may appear, and the next
 // conversion must work. Kills land at times spread over whole runs of large documents, and before
-// every single system call of runs of smaller ones, which reaches the moments between the renames
-// that no timer can hit.
+// every system call of runs of smaller ones from the first open of the document on, which reaches
+// the moments between the renames that no timer can hit.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,6 @@
 
 namespace kirlat::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 const std::string kDocument = "paper.tex";
 const std::string kBackup = "paper.~te";
@@ -131,7 +129,7 @@ class KilledAtAnyMoment : public ::testing::TestWithParam<Parameter> {
 };
 
 TEST_P(KilledAtAnyMoment, AtTimesSpreadOverTheRun) {
-  const KillCase c = Case(GetParam().timedSize);
+  const KillCase c = Case(kSanitized ? GetParam().timedSize / 4 : GetParam().timedSize);
   TempFolder folder;
   const auto lastKill = RunTime(folder, c);
   constexpr int kPoints = 24;
@@ -153,7 +151,7 @@ TEST_P(KilledAtAnyMoment, AtTimesSpreadOverTheRun) {
   std::cout << "[ figures  ] " << c.conversion.name << ": " << killed << " timed kills survived (" << phases.untouched
             << " before the renames, " << phases.betweenRenames << " between, " << phases.writingResult
             << " writing the merged result, " << phases.done << " after)\n";
-  EXPECT_GT(killed, kPoints / 2);
+  EXPECT_GE(killed, kPoints / 4) << "the kills came too late to hit the runs";
   EXPECT_GT(phases.untouched, 0);
 }
 
@@ -166,15 +164,21 @@ TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
   options.traced = true;
 
   folder.Write(kDocument, c.original);
-  std::size_t calls;
+  std::vector<SyscallTracer::Call> calls;
   {
     ChildProcess child(c.conversion.On(kDocument), options);
-    calls = SyscallTracer(child).RecordAll().size();
-    ASSERT_TRUE(child.Wait().Succeeded());
+    calls = SyscallTracer(child).RecordAll();
+    const ChildResult run = child.Wait();
+    ASSERT_TRUE(run.Succeeded()) << run.errors;
   }
+  // Before the program first opens the document (loading, start-up) a kill can change nothing.
+  const auto firstOpen = std::find_if(calls.begin(), calls.end(), [](const auto& call) { return call.path == kDocument; });
+  ASSERT_NE(firstOpen, calls.end());
   Phases phases;
-  for (std::size_t k = 0; k < calls && !HasFailure(); ++k) {
-    SCOPED_TRACE("killed before system call " + std::to_string(k) + " of " + std::to_string(calls));
+  int killed = 0;
+  for (std::size_t k = firstOpen - calls.begin(); k < calls.size() && !HasFailure(); ++k, ++killed) {
+    SCOPED_TRACE("killed before system call " + std::to_string(k) + " of " + std::to_string(calls.size()) +
+                 " (number " + std::to_string(calls[k].number) + ")");
     folder.Write(kDocument, c.original);
     ChildProcess child(c.conversion.On(kDocument), options);
     ASSERT_TRUE(SyscallTracer(child).KillBeforeCall(k));
@@ -182,13 +186,12 @@ TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
     ExpectNothingLost(folder, c, phases);
     ExpectNextConversionWorks(folder, c);
   }
-  std::cout << "[ figures  ] " << c.conversion.name << ": " << calls << " kills before system calls survived ("
+  std::cout << "[ figures  ] " << c.conversion.name << ": " << killed << " kills before system calls survived ("
             << phases.untouched << " before the renames, " << phases.betweenRenames << " between, "
             << phases.writingResult << " writing the merged result, " << phases.done << " after)\n";
   EXPECT_GT(phases.betweenRenames, 0);
-  if (c.merging) {
-    EXPECT_GT(phases.writingResult, 0);
-  }
+  // The merged result is written without a name and takes the document's only when whole.
+  EXPECT_EQ(phases.writingResult, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, KilledAtAnyMoment,

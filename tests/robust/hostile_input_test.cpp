@@ -1,0 +1,384 @@
+// Unusual and hostile input: each gives a clear error or a correct result, and nothing is lost.
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/robust/child_process.h"
+#include "tests/robust/documents.h"
+#include "tests/support/temp_folder.h"
+
+namespace kirlat::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr uid_t kNobody = 65534;
+
+ChildResult RunIn(const std::string& folder, const std::vector<std::string>& arguments, ChildOptions options = {}) {
+  options.folder = folder;
+  return RunChild(arguments, options, 60s);
+}
+
+std::string FailureOf(const ChildResult& run) {
+  EXPECT_EQ(run.exitStatus, 1) << "signal " << run.signal << (run.timedOut ? ", timed out" : "");
+  return run.errors;
+}
+
+// ---- Not a regular file ---------------------------------------------------------------------
+
+TEST(HostileInput, AFolderIsRefusedAndLeftAsItIs) {
+  TempFolder folder;
+  fs::create_directory(folder / "chapter.tex");
+  folder.Write("chapter.tex/inside.tex", "kept");
+  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On("chapter.tex"))), "File access denied.\n");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"chapter.tex"});
+  EXPECT_EQ(folder.Read("chapter.tex/inside.tex"), "kept");
+}
+
+TEST(HostileInput, AFifoIsRefusedWithoutWaitingForAWriter) {
+  TempFolder folder;
+  ASSERT_EQ(::mkfifo((folder / "pipe.tex").c_str(), 0644), 0);
+  const ChildResult run = RunIn(folder.Path(), FromSwMerging().On("pipe.tex"));
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(FailureOf(run), "File access denied.\n");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.tex"});
+  EXPECT_TRUE(fs::is_fifo(folder / "pipe.tex"));
+}
+
+TEST(HostileInput, ADeviceIsRefusedAndLeftAsItIs) {
+  TempFolder folder;
+  // As root, a node of our own for the null device, so that a fault could not touch /dev.
+  std::string device = "/dev/null";
+  if (::geteuid() == 0 && ::mknod((folder / "null.tex").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    device = folder / "null.tex";
+  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On(device))), "File access denied.\n");
+  EXPECT_TRUE(fs::is_character_file(device));
+  EXPECT_FALSE(folder.Exists("tmp.tex"));
+  EXPECT_FALSE(fs::exists(fs::path(device).parent_path() / "tmp.tex"));
+  EXPECT_FALSE(fs::exists(fs::path(device).parent_path() / "null.~te"));
+}
+
+// ---- Symbolic links -------------------------------------------------------------------------
+
+// The input's link is followed for reading; the renames then move the link itself: the backup name
+// holds the link, still leading to the untouched target, and the result is a file of its own.
+TEST(HostileInput, ALinkAsInputIsReadThroughAndItsTargetKept) {
+  for (const std::string target : {"target.tex", "sub/target.tex"}) {
+    SCOPED_TRACE(target);
+    TempFolder folder;
+    fs::create_directory(folder / "sub");
+    const std::string content = "\xC4\xE0 \\section{x}\r\n";
+    folder.Write(target, content);
+    fs::create_symlink(target, folder / "link.tex");
+    const ChildResult run = RunIn(folder.Path(), ToSw().On("link.tex"));
+    ASSERT_TRUE(run.Succeeded()) << run.errors;
+    EXPECT_EQ(folder.Read("link.tex"), ConvertedAlone(ToSw(), content));
+    EXPECT_FALSE(fs::is_symlink(folder / "link.tex"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.~te"));
+    EXPECT_EQ(fs::read_symlink(folder / "link.~te"), target);
+    EXPECT_EQ(folder.Read(target), content);
+  }
+}
+
+// A tmp.tex that is a link is removed, never written through: what it leads to stays as it is.
+TEST(HostileInput, AWorkingFileThatIsALinkLeavesWhatItLeadsToUntouched) {
+  const std::string document = "\\UNICODE{0x414}a \r\nb\r\n";
+  for (const auto* conversion : {&FromSwMerging(), &FromSwPlain(), &ToSw()}) {
+    for (const std::string leadsTo : {"victim.txt", "paper.tex", "missing.txt", "/etc/passwd"}) {
+      SCOPED_TRACE(conversion->name + ", tmp.tex -> " + leadsTo);
+      TempFolder folder;
+      folder.Write("paper.tex", document);
+      folder.Write("victim.txt", "precious");
+      const std::string before = leadsTo.starts_with("/") ? ReadFile(leadsTo) : "";
+      fs::create_symlink(leadsTo, folder / "tmp.tex");
+      const ChildResult run = RunIn(folder.Path(), conversion->On("paper.tex"));
+      ASSERT_TRUE(run.Succeeded()) << run.errors;
+      EXPECT_EQ(folder.Read("paper.tex"), ConvertedAlone(*conversion, document));
+      EXPECT_EQ(folder.Read("paper.~te"), document);
+      EXPECT_EQ(folder.Read("victim.txt"), "precious");
+      EXPECT_FALSE(folder.Exists("tmp.tex"));
+      EXPECT_FALSE(folder.Exists("missing.txt"));
+      if (!before.empty()) {
+        EXPECT_EQ(ReadFile(leadsTo), before);
+      }
+    }
+  }
+}
+
+TEST(HostileInput, AWorkingFileThatIsAFolderIsAClearErrorAndChangesNothing) {
+  TempFolder folder;
+  folder.Write("paper.tex", "\xC0\r\n");
+  fs::create_directory(folder / "tmp.tex");
+  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On("paper.tex"))), "File access denied.\n");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "tmp.tex"}));
+  EXPECT_EQ(folder.Read("paper.tex"), "\xC0\r\n");
+  EXPECT_TRUE(fs::is_directory(folder / "tmp.tex"));
+}
+
+// ---- Permissions, as an unprivileged user ---------------------------------------------------
+
+// A folder the unprivileged user owns, inside one everybody can pass through. As root the children
+// run as that user; otherwise as ourselves, whom the permissions bind just the same.
+class UnprivilegedFolder {
+ public:
+  UnprivilegedFolder() {
+    fs::permissions(base_.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directory(Path());
+    if (Root()) {
+      EXPECT_EQ(::chown(Path().c_str(), kNobody, kNobody), 0);
+    }
+  }
+  static bool Root() { return ::geteuid() == 0; }
+  std::string Path() const { return base_ / "work"; }
+  std::string operator/(const std::string& name) const { return Path() + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes, fs::perms mode) const {
+    WriteFile(*this / name, bytes);
+    if (Root()) {
+      EXPECT_EQ(::chown((*this / name).c_str(), kNobody, kNobody), 0);
+    }
+    fs::permissions(*this / name, mode);
+  }
+  ChildResult Run(const std::vector<std::string>& arguments) const {
+    ChildOptions options;
+    options.unprivileged = true;
+    return RunIn(Path(), arguments, options);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  TempFolder base_;
+};
+
+TEST(HostileInput, AnUnreadableInputIsAccessDeniedAndChangesNothing) {
+  UnprivilegedFolder folder;
+  folder.Write("paper.tex", "\xC0\r\n", fs::perms::owner_write);
+  EXPECT_EQ(FailureOf(folder.Run(ToSw().On("paper.tex"))), "File access denied.\n");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"paper.tex"});
+  EXPECT_EQ(ReadFile(folder / "paper.tex"), "\xC0\r\n");
+}
+
+TEST(HostileInput, AFolderWithoutWritePermissionIsAccessDeniedAndChangesNothing) {
+  for (const auto* conversion : {&FromSwMerging(), &ToSw()}) {
+    SCOPED_TRACE(conversion->name);
+    UnprivilegedFolder folder;
+    folder.Write("paper.tex", "\\UNICODE{0x410}\xC0\r\n", fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(FailureOf(folder.Run(conversion->On("paper.tex"))), "File access denied.\n");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"paper.tex"});
+    EXPECT_EQ(ReadFile(folder / "paper.tex"), "\\UNICODE{0x410}\xC0\r\n");
+  }
+}
+
+// ---- A full disk ----------------------------------------------------------------------------
+
+// A small tmpfs over a folder, for as long as it lives; only root may mount one.
+class SmallDisk {
+ public:
+  SmallDisk(const std::string& folder, const char* size) : folder_(folder) {
+    mounted_ = ::geteuid() == 0 && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::string folder_;
+  bool mounted_;
+};
+
+// A Russian TeX file whose SW form is about nine times larger: it fits, its result does not.
+void ExpectDiskFullLosesNothing(const std::string& folder, const ChildOptions& options) {
+  const std::string document = RussianTexDocument(200 << 10, 3);
+  WriteFile(folder + "/paper.tex", document);
+  const ChildResult run = RunIn(folder, ToSw().On("paper.tex"), options);
+  EXPECT_EQ(FailureOf(run), "I/O error 112.\n");
+  EXPECT_EQ(ReadFile(folder + "/paper.tex"), document);
+  EXPECT_FALSE(fs::exists(folder + "/paper.~te"));
+  // The working file keeps what was written before the disk filled; nothing else has appeared.
+  fs::remove(folder + "/tmp.tex");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"paper.tex"});
+}
+
+TEST(HostileInput, AFullDiskIsError112AndKeepsTheDocument) {
+  TempFolder folder;
+  const SmallDisk disk(folder.Path(), "1m");
+  if (!disk.Mounted()) GTEST_SKIP() << "needs root and a mountable tmpfs";
+  ExpectDiskFullLosesNothing(folder.Path(), {});
+}
+
+// The disk fills while the merged result is written: the part written goes, the previous content
+// is back under the document's name, and the working file holds the whole first pass.
+TEST(HostileInput, AFullDiskDuringTheMergePassPutsThePreviousContentBack) {
+  TempFolder folder;
+  const SmallDisk disk(folder.Path(), "2m");
+  if (!disk.Mounted()) GTEST_SKIP() << "needs root and a mountable tmpfs";
+  const std::string document = SwDocument(600 << 10, 5);
+  const std::string firstPass = ConvertedAlone(FromSwPlain(), document);
+  const std::string merged = ConvertedAlone(FromSwMerging(), document);
+  folder.Write("paper.tex", document);
+  // Leave room for the first pass and half the merged result, in whole pages as tmpfs counts.
+  constexpr std::size_t kPage = 4096;
+  const auto pages = [](std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; };
+  const std::size_t room = pages(firstPass.size()) + pages(merged.size()) / 2 / kPage * kPage;
+  const std::size_t free = fs::space(folder.Path()).available;
+  ASSERT_GT(free, room);
+  folder.Write("filler", std::string(free - room, 'f'));
+
+  EXPECT_EQ(FailureOf(RunIn(folder.Path(), FromSwMerging().On("paper.tex"))), "I/O error 112.\n");
+  EXPECT_EQ(folder.Read("paper.tex"), document);
+  EXPECT_EQ(folder.Read("tmp.tex"), firstPass);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"filler", "paper.tex", "tmp.tex"}));
+}
+
+TEST(HostileInput, AFileSizeLimitIsError112AndKeepsTheDocument) {
+  TempFolder folder;
+  ChildOptions options;
+  options.fileSizeLimit = 1 << 20;
+  ExpectDiskFullLosesNothing(folder.Path(), options);
+}
+
+// ---- A 200 MB line --------------------------------------------------------------------------
+
+constexpr std::size_t kLineSize = 200 << 20;
+
+// Writes `piece` over and over, to at least kLineSize bytes; returns how many times.
+std::size_t WriteRepeated(const std::string& path, const std::string& piece) {
+  std::ofstream out(path, std::ios::binary);
+  std::string block;
+  while (block.size() < (1 << 20)) block += piece;
+  std::size_t written = 0;
+  for (; written < kLineSize; written += block.size()) out.write(block.data(), block.size());
+  EXPECT_TRUE(out.good());
+  return written / piece.size();
+}
+
+// Checks that a file holds `converted` `times` over, then `ending`, without holding it in memory.
+void ExpectRepeated(const std::string& path, const std::string& converted, std::size_t times, const std::string& ending) {
+  std::ifstream in(path, std::ios::binary);
+  std::string piece(converted.size(), '\0');
+  for (std::size_t i = 0; i < times; ++i) {
+    in.read(piece.data(), piece.size());
+    ASSERT_EQ(piece, converted) << "at piece " << i;
+  }
+  std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(rest, ending);
+}
+
+struct LongLineCase {
+  const Conversion& conversion;
+  std::string piece;
+  std::string converted;  // what each piece becomes
+  std::string ending;     // what the conversion adds at the end
+  bool memoryBounded;     // the merge pass holds the line; the others stream it
+};
+
+TEST(HostileInput, A200MegabyteLineIsConvertedInBoundedMemory) {
+  const std::string sw = "\\UNICODE{0x414}\\UNICODE{0x430} \\UNICODE{0x2116}5 and \\UNICODE{0xAB}x\\UNICODE{0xBB}";
+  const std::string tex = "\xC4\xE0 \xB9" "5 and \xAB" "x\xBB";
+  const std::string plain(48, 'y');
+  const std::string swPiece = sw + plain;
+  const std::string texPiece = tex + plain;
+  const std::vector<LongLineCase> cases = {
+      {ToSw(), texPiece, swPiece, "", true},
+      {FromSwPlain(), swPiece, texPiece, "", true},
+      {FromSwMerging(), swPiece, texPiece, "\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.conversion.name);
+    TempFolder folder;
+    const std::size_t pieces = WriteRepeated(folder / "line.tex", c.piece);
+    const ChildResult run = RunIn(folder.Path(), c.conversion.On("line.tex"));
+    ASSERT_TRUE(run.Succeeded()) << run.errors;
+    if (c.memoryBounded && !kSanitized) {
+      EXPECT_LT(run.maxResidentKiB, 32 << 10);
+    }
+    std::cout << "[ figures  ] " << c.conversion.name << ", 200 MB line: " << run.maxResidentKiB / 1024 << " MB resident\n";
+    ExpectRepeated(folder / "line.tex", c.converted, pieces, c.ending);
+    EXPECT_EQ(fs::file_size(folder / "line.~te"), pieces * c.piece.size());
+  }
+}
+
+// ---- Every byte value -----------------------------------------------------------------------
+
+TEST(HostileInput, EveryByteValueComesBackThroughBothDirections) {
+  // Every byte but the end mark, in three orders, so that each meets many neighbours.
+  std::string bytes;
+  for (const int step : {1, 255, 7})
+    for (int i = 0; i < 256; ++i)
+      if (const int b = i * step % 256; b != 0x1A) bytes += static_cast<char>(b);
+  for (const char* codePage : {"866", "1251"}) {
+    SCOPED_TRACE(codePage);
+    TempFolder folder;
+    folder.Write("bytes.tex", bytes);
+    const ChildResult there = RunIn(folder.Path(), {KIRLAT_PROGRAM, "tosw", codePage, "bytes.tex"});
+    ASSERT_TRUE(there.Succeeded()) << there.errors;
+    const std::string sw = folder.Read("bytes.tex");
+    EXPECT_TRUE(std::all_of(sw.begin(), sw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    const ChildResult back = RunIn(folder.Path(), {KIRLAT_DRIVER, "fromsw-plain", codePage, "bytes.tex"});
+    ASSERT_TRUE(back.Succeeded()) << back.errors;
+    EXPECT_EQ(folder.Read("bytes.tex"), bytes);
+  }
+}
+
+TEST(HostileInput, TheEndMarkEndsTheTextButTheBackupKeepsEverything) {
+  const std::string bytes = std::string("\xC0\x00\r\n", 4) + "\x1A" + "\xC1 after the mark";
+  for (const auto* conversion : {&FromSwMerging(), &FromSwPlain(), &ToSw()}) {
+    SCOPED_TRACE(conversion->name);
+    TempFolder folder;
+    folder.Write("paper.tex", bytes);
+    ASSERT_TRUE(RunIn(folder.Path(), conversion->On("paper.tex")).Succeeded());
+    EXPECT_EQ(folder.Read("paper.tex"), ConvertedAlone(*conversion, bytes.substr(0, 4)));
+    EXPECT_EQ(folder.Read("paper.~te"), bytes);
+  }
+}
+
+// ---- Unusual names --------------------------------------------------------------------------
+
+TEST(HostileInput, NamesWithBlanksCyrillicADashAQuoteAndANewlineAreConverted) {
+  struct Name {
+    std::string file;
+    std::string backup;
+  };
+  const std::vector<Name> names = {
+      {"my paper.tex", "my paper.~te"},
+      {"\xD1\x81\xD1\x82\xD0\xB0\xD1\x82\xD1\x8C\xD1\x8F.tex", "\xD1\x81\xD1\x82\xD0\xB0\xD1\x82\xD1\x8C\xD1\x8F.~te"},
+      {"-x.tex", "-x.~te"},
+      {"--help", "--help.~te"},
+      {"it's \"quoted\".tex", "it's \"quoted\".~te"},
+      {"two\nlines.tex", "two\nlines.~te"},
+  };
+  const std::string document = "\\UNICODE{0x414}a\r\n";
+  for (const auto* conversion : {&FromSwMerging(), &ToSw()}) {
+    for (const auto& name : names) {
+      for (const bool fullPath : {false, true}) {
+        SCOPED_TRACE(conversion->name + ": " + name.file + (fullPath ? " (full path)" : ""));
+        TempFolder folder;
+        folder.Write(name.file, document);
+        const ChildResult run = RunIn(folder.Path(), conversion->On(fullPath ? folder / name.file : name.file));
+        ASSERT_TRUE(run.Succeeded()) << run.errors;
+        EXPECT_EQ(folder.Read(name.file), ConvertedAlone(*conversion, document));
+        EXPECT_EQ(folder.Read(name.backup), document);
+        EXPECT_EQ(folder.Names().size(), 2u);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kirlat::testing
