@@ -146,7 +146,16 @@ class UnprivilegedFolder {
     }
     fs::permissions(*this / name, mode);
   }
-  ChildResult Run(const std::vector<std::string>& arguments) const {
+  // As root the program runs from a copy in the base folder: the build may lie where the user
+  // cannot reach it, as under /root.
+  ChildResult Run(std::vector<std::string> arguments) const {
+    if (Root()) {
+      const std::string program = base_ / "program";
+      fs::copy_file(arguments[0], program, fs::copy_options::overwrite_existing);
+      fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+      arguments[0] = program;
+    }
     ChildOptions options;
     options.unprivileged = true;
     return RunIn(Path(), arguments, options);
