@@ -20,5 +20,5 @@ passed=0 failed=0
 while read -r _ _ f _ _ _ _ total; do
   failed=$((failed + f)) passed=$((passed + total - f))
 done < <(grep -o 'tests passed, [0-9]* tests failed out of [0-9]*' "$summaries" || true)
-echo "all tests: $passed passed, $failed failed"
+echo "total: $passed passed, $failed failed"
 exit "$status"
