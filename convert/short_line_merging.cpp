@@ -1,7 +1,9 @@
 #include "short_line_merging.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
-#include <utility>
 
 namespace kirlat {
 
@@ -9,61 +11,148 @@ std::size_t LastSpacePos(std::string_view line) { return line.rfind(' ') + 1; }
 
 namespace {
 
+constexpr auto npos = std::string_view::npos;
+
+// A line, and the position of its first "%" (npos if none).
+struct Line {
+  std::string_view text;
+  std::size_t sign;
+};
+
+// Eight bytes of text at a time, in one number: most lines of a decoded SW document are a few bytes
+// long, where a library search for the line's end, and another for its "%", spend more on their
+// calls and set-up than on the bytes.
+namespace words {
+
+constexpr std::size_t kSize = sizeof(std::uint64_t);
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+std::uint64_t Load(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, kSize);
+  return word;
+}
+
+// The high bit set in the first byte of the word that equals `byte`, if there is one; bits above
+// it may be set too, but the lowest one set is always exact.
+std::uint64_t Matches(std::uint64_t word, char byte) {
+  const std::uint64_t differences = word ^ (kOnes * static_cast<unsigned char>(byte));
+  return (differences - kOnes) & ~differences & kHighBits;
+}
+
+// The position in its word of the byte that the lowest bit of Matches stands for.
+std::size_t FirstMatch(std::uint64_t matches) {
+  const int bit = std::endian::native == std::endian::little ? std::countr_zero(matches) : std::countl_zero(matches);
+  return static_cast<std::size_t>(bit) / 8;
+}
+
+}  // namespace words
+
+// The lines of the input, looked at where the input holds them: each line's end and its first
+// "%" come from one pass over its bytes, and the line is copied only as the merge joins it or keeps
+// it. A line that the buffer does not hold whole, with the byte after its CR, is gathered into a
+// string, as TextInput::NextLine gathers it.
+class LineReader {
+ public:
+  explicit LineReader(TextInput& input) : input_(input) {}
+
+  bool AtEndOfText() { return input_.AtEndOfText(); }
+
+  // The next line; it lasts until the next call.
+  Line Next() {
+    const std::string_view buffered = input_.Peek();
+    const char* const text = buffered.data();
+    std::size_t sign = npos;
+    for (std::size_t at = 0; at + words::kSize <= buffered.size(); at += words::kSize) {
+      const std::uint64_t word = words::Load(text + at);
+      if (const std::uint64_t signs = words::Matches(word, '%'); signs != 0 && sign == npos)
+        sign = at + words::FirstMatch(signs);
+      const std::uint64_t ends = words::Matches(word, '\r');
+      if (ends == 0) continue;
+      const std::size_t end = at + words::FirstMatch(ends);
+      if (end + 1 >= buffered.size()) break;
+      input_.Skip(end + 1 + (text[end + 1] == '\n' ? 1 : 0));
+      return {std::string_view(text, end), sign < end ? sign : npos};
+    }
+    return Gathered();
+  }
+
+ private:
+  Line Gathered() {
+    input_.NextLine(spill_);
+    return {spill_, spill_.find('%')};
+  }
+
+  TextInput& input_;
+  std::string spill_;
+};
+
 // The first "%" that starts a comment: one not escaped by an odd run of backslashes before it.
-// The caller knows that none stands before `from`. Looked for sign by sign, since most lines hold
-// none or one.
-std::size_t FirstCommentSign(std::string_view line, std::size_t from) {
-  for (std::size_t at = line.find('%', from); at != std::string_view::npos; at = line.find('%', at + 1)) {
+// `sign` is the first "%" that could be one, or npos: the caller knows where the comment signs
+// can begin, and where the first "%" from there stands. Looked for sign by sign, since most lines
+// hold none or one.
+std::size_t FirstCommentSign(std::string_view line, std::size_t sign) {
+  for (std::size_t at = sign; at != npos; at = line.find('%', at + 1)) {
     std::size_t backslashes = 0;
     while (backslashes < at && line[at - 1 - backslashes] == '\\') ++backslashes;
     if (backslashes % 2 == 0) return at;
   }
-  return std::string_view::npos;
+  return npos;
 }
 
 // Does the line end in a blank or "%" that breaks a line of text, rather than one inside a comment?
-// No comment sign stands before `clean`.
-bool EndsShort(std::string_view line, std::size_t clean) {
+// `sign` is as for FirstCommentSign.
+bool EndsShort(std::string_view line, std::size_t sign) {
   if (line.empty()) return false;
-  if (line.back() == ' ') return FirstCommentSign(line, clean) == std::string_view::npos;
-  return line.back() == '%' && FirstCommentSign(line, clean) == line.size() - 1;
+  // The usual line broken at a "%": its only one, the last byte, after a byte other than a backslash.
+  if (sign == line.size() - 1 && sign > 0 && line[sign - 1] != '\\') return true;
+  if (line.back() == ' ') return FirstCommentSign(line, sign) == npos;
+  return line.back() == '%' && FirstCommentSign(line, sign) == line.size() - 1;
 }
 
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
-// moves to the front of the next line. A blank right before the "%" leaves no piece; a line without
-// a blank keeps its "%".
-void MoveBrokenPiece(std::string& current, std::string& next) {
+// moves to the front of the next line, which is then made up in `moved`. A blank right before the
+// "%" leaves no piece; a line without a blank keeps its "%". Returns the next line.
+Line MoveBrokenPiece(std::string& current, Line next, std::string& moved) {
   const std::size_t n = current.size();
   const std::size_t p = LastSpacePos(current);
   if (p == n - 1) {
     current.pop_back();
   } else if (p >= 1) {
-    next.insert(0, current, p, n - 1 - p);
+    moved.assign(current, p, n - 1 - p);
+    moved += next.text;
     current.resize(p);
+    return {moved, moved.find('%')};
   }
+  return next;
 }
 
 }  // namespace
 
 void MergeShortLines(TextInput& input, TextOutput& output) {
-  std::string current;
-  std::string next;
-  input.NextLine(current);
-  while (!input.AtEndOfText()) {
-    input.NextLine(next);
-    // A line that ended short holds no comment sign once its "%" is gone, and a join keeps every
-    // byte's run of backslashes before it, so each join leaves only the joined part to search.
-    std::size_t clean = 0;
-    while (current.size() + next.size() <= kMergeLimit && !current.empty() && !next.empty() &&
-           EndsShort(current, clean)) {
+  LineReader lines(input);
+  std::string moved;
+  const Line first = lines.Next();
+  std::string current(first.text);
+  // The first "%" of `current` that could start a comment. A line that ended short holds no comment
+  // sign once its "%" is gone, and a join keeps every byte's run of backslashes before it, so after
+  // a join only the joined part can hold one.
+  std::size_t sign = first.sign;
+  while (!lines.AtEndOfText()) {
+    Line next = lines.Next();
+    while (current.size() + next.text.size() <= kMergeLimit && !current.empty() && !next.text.empty() &&
+           EndsShort(current, sign)) {
       if (current.back() == '%') current.pop_back();
-      clean = current.size();
-      current += next;
-      input.NextLine(next);
+      sign = next.sign == npos ? npos : current.size() + next.sign;
+      current += next.text;
+      next = lines.Next();
     }
-    if (!current.empty() && current.back() == '%' && EndsShort(current, clean)) MoveBrokenPiece(current, next);
+    if (!current.empty() && current.back() == '%' && EndsShort(current, sign))
+      next = MoveBrokenPiece(current, next, moved);
     output.PutLine(current);
-    std::swap(current, next);
+    current = next.text;
+    sign = next.sign;
   }
   output.PutLine(current);
 }
