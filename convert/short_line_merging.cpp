@@ -41,7 +41,8 @@ std::uint64_t Matches(std::uint64_t word, char byte) {
   return (differences - kOnes) & ~differences & kHighBits;
 }
 
-// The position in its word of the byte that the lowest bit of Matches stands for.
+// The position in its word of the byte that the lowest bit of Matches stands for; the word's size
+// if none is set.
 std::size_t FirstMatch(std::uint64_t matches) {
   const int bit = std::endian::native == std::endian::little ? std::countr_zero(matches) : std::countl_zero(matches);
   return static_cast<std::size_t>(bit) / 8;
@@ -59,8 +60,33 @@ class LineReader {
 
   bool AtEndOfText() { return input_.AtEndOfText(); }
 
-  // The next line; it lasts until the next call.
-  Line Next() {
+  // The next line; it lasts until the next call. Inlined, and the rarer lines kept out of line, so
+  // that the constants stay in registers across the merge's loop and a call per line is saved.
+  [[gnu::always_inline]] Line Next() {
+    const std::string_view buffered = input_.Peek();
+    if (buffered.size() > 2 * words::kSize) {
+      // The usual line, ending in the first two words: found without a branch on where it ends,
+      // which would go wrong for every other line.
+      const char* const text = buffered.data();
+      const std::uint64_t first = words::Load(text);
+      const std::uint64_t second = words::Load(text + words::kSize);
+      const std::size_t end = FirstInTwo(words::Matches(first, '\r'), words::Matches(second, '\r'));
+      if (end < 2 * words::kSize) {
+        const std::size_t sign = FirstInTwo(words::Matches(first, '%'), words::Matches(second, '%'));
+        input_.Skip(end + 1 + (text[end + 1] == '\n' ? 1 : 0));
+        return {std::string_view(text, end), sign < end ? sign : npos};
+      }
+    }
+    return LongLine();
+  }
+
+ private:
+  // The position of the first match in two words in a row; twice the word's size if none.
+  static std::size_t FirstInTwo(std::uint64_t first, std::uint64_t second) {
+    return first != 0 ? words::FirstMatch(first) : words::kSize + words::FirstMatch(second);
+  }
+
+  [[gnu::noinline]] Line LongLine() {
     const std::string_view buffered = input_.Peek();
     const char* const text = buffered.data();
     std::size_t sign = npos;
@@ -78,7 +104,6 @@ class LineReader {
     return Gathered();
   }
 
- private:
   Line Gathered() {
     input_.NextLine(spill_);
     return {spill_, spill_.find('%')};
