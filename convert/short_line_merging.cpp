@@ -3,7 +3,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace kirlat {
 
@@ -13,10 +15,12 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-// A line, and the position of its first "%" (npos if none).
+// A line, the position of its first "%" (npos if none), and how many bytes may be read from its
+// start: at least its length, more where the input's buffer holds the line.
 struct Line {
   std::string_view text;
   std::size_t sign;
+  std::size_t readable;
 };
 
 // Eight bytes of text at a time, in one number: most lines of a decoded SW document are a few bytes
@@ -74,7 +78,7 @@ class LineReader {
       if (end < 2 * words::kSize) {
         const std::size_t sign = FirstInTwo(words::Matches(first, '%'), words::Matches(second, '%'));
         input_.Skip(end + 1 + (text[end + 1] == '\n' ? 1 : 0));
-        return {std::string_view(text, end), sign < end ? sign : npos};
+        return {std::string_view(text, end), sign < end ? sign : npos, buffered.size()};
       }
     }
     return LongLine();
@@ -99,18 +103,60 @@ class LineReader {
       const std::size_t end = at + words::FirstMatch(ends);
       if (end + 1 >= buffered.size()) break;
       input_.Skip(end + 1 + (text[end + 1] == '\n' ? 1 : 0));
-      return {std::string_view(text, end), sign < end ? sign : npos};
+      return {std::string_view(text, end), sign < end ? sign : npos, buffered.size()};
     }
     return Gathered();
   }
 
   Line Gathered() {
     input_.NextLine(spill_);
-    return {spill_, spill_.find('%')};
+    return {spill_, spill_.find('%'), spill_.size()};
   }
 
   TextInput& input_;
   std::string spill_;
+};
+
+// The line being made up. Most lines joined to it are a few bytes long, where a library copy of
+// each costs more than its bytes: such a line goes in as one block of a fixed size, read from the
+// input's buffer past the line's end and written into room kept past the line being made up.
+class LineBuffer {
+ public:
+  LineBuffer() : bytes_(new char[capacity_]) {}
+
+  std::string_view View() const { return {bytes_.get(), size_}; }
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  char Last() const { return bytes_[size_ - 1]; }
+  void DropLast() { --size_; }
+  void Truncate(std::size_t size) { size_ = size; }
+  void Clear() { size_ = 0; }
+
+  void Append(const Line& line) {
+    const std::size_t count = line.text.size();
+    if (count <= kBlock && line.readable >= kBlock && capacity_ - size_ >= kBlock) {
+      std::memcpy(bytes_.get() + size_, line.text.data(), kBlock);
+    } else {
+      Reserve(size_ + count);
+      std::memcpy(bytes_.get() + size_, line.text.data(), count);
+    }
+    size_ += count;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 16;
+
+  void Reserve(std::size_t size) {
+    if (size <= capacity_) return;
+    while (capacity_ < size) capacity_ *= 2;
+    std::unique_ptr<char[]> larger(new char[capacity_]);
+    std::memcpy(larger.get(), bytes_.get(), size_);
+    bytes_ = std::move(larger);
+  }
+
+  std::size_t capacity_ = 256;
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
 };
 
 // The first "%" that starts a comment: one not escaped by an odd run of backslashes before it.
@@ -139,16 +185,16 @@ bool EndsShort(std::string_view line, std::size_t sign) {
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
 // moves to the front of the next line, which is then made up in `moved`. A blank right before the
 // "%" leaves no piece; a line without a blank keeps its "%". Returns the next line.
-Line MoveBrokenPiece(std::string& current, Line next, std::string& moved) {
-  const std::size_t n = current.size();
-  const std::size_t p = LastSpacePos(current);
+Line MoveBrokenPiece(LineBuffer& current, Line next, std::string& moved) {
+  const std::size_t n = current.Size();
+  const std::size_t p = LastSpacePos(current.View());
   if (p == n - 1) {
-    current.pop_back();
+    current.DropLast();
   } else if (p >= 1) {
-    moved.assign(current, p, n - 1 - p);
+    moved.assign(current.View().substr(p, n - 1 - p));
     moved += next.text;
-    current.resize(p);
-    return {moved, moved.find('%')};
+    current.Truncate(p);
+    return {moved, moved.find('%'), moved.size()};
   }
   return next;
 }
@@ -158,28 +204,30 @@ Line MoveBrokenPiece(std::string& current, Line next, std::string& moved) {
 void MergeShortLines(TextInput& input, TextOutput& output) {
   LineReader lines(input);
   std::string moved;
+  LineBuffer current;
   const Line first = lines.Next();
-  std::string current(first.text);
+  current.Append(first);
   // The first "%" of `current` that could start a comment. A line that ended short holds no comment
   // sign once its "%" is gone, and a join keeps every byte's run of backslashes before it, so after
   // a join only the joined part can hold one.
   std::size_t sign = first.sign;
   while (!lines.AtEndOfText()) {
     Line next = lines.Next();
-    while (current.size() + next.text.size() <= kMergeLimit && !current.empty() && !next.text.empty() &&
-           EndsShort(current, sign)) {
-      if (current.back() == '%') current.pop_back();
-      sign = next.sign == npos ? npos : current.size() + next.sign;
-      current += next.text;
+    while (current.Size() + next.text.size() <= kMergeLimit && !current.Empty() && !next.text.empty() &&
+           EndsShort(current.View(), sign)) {
+      if (current.Last() == '%') current.DropLast();
+      sign = next.sign == npos ? npos : current.Size() + next.sign;
+      current.Append(next);
       next = lines.Next();
     }
-    if (!current.empty() && current.back() == '%' && EndsShort(current, sign))
+    if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign))
       next = MoveBrokenPiece(current, next, moved);
-    output.PutLine(current);
-    current = next.text;
+    output.PutLine(current.View());
+    current.Clear();
+    current.Append(next);
     sign = next.sign;
   }
-  output.PutLine(current);
+  output.PutLine(current.View());
 }
 
 }  // namespace kirlat
