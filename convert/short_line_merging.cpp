@@ -32,9 +32,12 @@ constexpr std::size_t kSize = sizeof(std::uint64_t);
 constexpr std::uint64_t kOnes = 0x0101010101010101;
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
+// The first byte of the text in the lowest bits, whatever the machine's order: Matches is exact
+// only from the lowest bits up.
 std::uint64_t Load(const char* at) {
   std::uint64_t word;
   std::memcpy(&word, at, kSize);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   return word;
 }
 
@@ -47,10 +50,7 @@ std::uint64_t Matches(std::uint64_t word, char byte) {
 
 // The position in its word of the byte that the lowest bit of Matches stands for; the word's size
 // if none is set.
-std::size_t FirstMatch(std::uint64_t matches) {
-  const int bit = std::endian::native == std::endian::little ? std::countr_zero(matches) : std::countl_zero(matches);
-  return static_cast<std::size_t>(bit) / 8;
-}
+std::size_t FirstMatch(std::uint64_t matches) { return static_cast<std::size_t>(std::countr_zero(matches)) / 8; }
 
 }  // namespace words
 
@@ -90,6 +90,7 @@ class LineReader {
     return first != 0 ? words::FirstMatch(first) : words::kSize + words::FirstMatch(second);
   }
 
+  // A line that does not end in the first two words, or that stands near the end of the buffer.
   [[gnu::noinline]] Line LongLine() {
     const std::string_view buffered = input_.Peek();
     const char* const text = buffered.data();
