@@ -1,5 +1,9 @@
 #include "short_line_merging.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -9,63 +13,222 @@ std::size_t LastSpacePos(std::string_view line) { return line.rfind(' ') + 1; }
 
 namespace {
 
+constexpr auto npos = std::string_view::npos;
+
+// A line, the position of its first "%" (npos if none), and how many bytes may be read from its
+// start: at least its length, more where the input's buffer holds the line.
+struct Line {
+  std::string_view text;
+  std::size_t sign;
+  std::size_t readable;
+};
+
+// Eight bytes of text at a time, in one number: most lines of a decoded SW document are a few bytes
+// long, where a library search for the line's end, and another for its "%", spend more on their
+// calls and set-up than on the bytes.
+namespace words {
+
+constexpr std::size_t kSize = sizeof(std::uint64_t);
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+// The first byte of the text in the lowest bits, whatever the machine's order: Matches is exact
+// only from the lowest bits up.
+std::uint64_t Load(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, kSize);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// The high bit set in the first byte of the word that equals `byte`, if there is one; bits above
+// it may be set too, but the lowest one set is always exact.
+std::uint64_t Matches(std::uint64_t word, char byte) {
+  const std::uint64_t differences = word ^ (kOnes * static_cast<unsigned char>(byte));
+  return (differences - kOnes) & ~differences & kHighBits;
+}
+
+// The position in its word of the byte that the lowest bit of Matches stands for; the word's size
+// if none is set.
+std::size_t FirstMatch(std::uint64_t matches) { return static_cast<std::size_t>(std::countr_zero(matches)) / 8; }
+
+}  // namespace words
+
+// The lines of the input, looked at where the input holds them: each line's end and its first
+// "%" come from one pass over its bytes, and the line is copied only as the merge joins it or keeps
+// it. A line that the buffer does not hold whole, with the byte after its CR, is gathered into a
+// string, as TextInput::NextLine gathers it.
+class LineReader {
+ public:
+  explicit LineReader(TextInput& input) : input_(input) {}
+
+  bool AtEndOfText() { return input_.AtEndOfText(); }
+
+  // The next line; it lasts until the next call. Inlined, and the rarer lines kept out of line, so
+  // that the constants stay in registers across the merge's loop and a call per line is saved.
+  [[gnu::always_inline]] Line Next() {
+    const std::string_view buffered = input_.Peek();
+    if (buffered.size() > 2 * words::kSize) {
+      // The usual line, ending in the first two words: found without a branch on where it ends,
+      // which would go wrong for every other line.
+      const char* const text = buffered.data();
+      const std::uint64_t first = words::Load(text);
+      const std::uint64_t second = words::Load(text + words::kSize);
+      const std::size_t end = FirstInTwo(words::Matches(first, '\r'), words::Matches(second, '\r'));
+      if (end < 2 * words::kSize) {
+        const std::size_t sign = FirstInTwo(words::Matches(first, '%'), words::Matches(second, '%'));
+        input_.Skip(end + 1 + (text[end + 1] == '\n' ? 1 : 0));
+        return {std::string_view(text, end), sign < end ? sign : npos, buffered.size()};
+      }
+    }
+    return LongLine();
+  }
+
+ private:
+  // The position of the first match in two words in a row; twice the word's size if none.
+  static std::size_t FirstInTwo(std::uint64_t first, std::uint64_t second) {
+    return first != 0 ? words::FirstMatch(first) : words::kSize + words::FirstMatch(second);
+  }
+
+  // A line that does not end in the first two words, or that stands near the end of the buffer.
+  [[gnu::noinline]] Line LongLine() {
+    const std::string_view buffered = input_.Peek();
+    const char* const text = buffered.data();
+    std::size_t sign = npos;
+    for (std::size_t at = 0; at + words::kSize <= buffered.size(); at += words::kSize) {
+      const std::uint64_t word = words::Load(text + at);
+      if (const std::uint64_t signs = words::Matches(word, '%'); signs != 0 && sign == npos)
+        sign = at + words::FirstMatch(signs);
+      const std::uint64_t ends = words::Matches(word, '\r');
+      if (ends == 0) continue;
+      const std::size_t end = at + words::FirstMatch(ends);
+      if (end + 1 >= buffered.size()) break;
+      input_.Skip(end + 1 + (text[end + 1] == '\n' ? 1 : 0));
+      return {std::string_view(text, end), sign < end ? sign : npos, buffered.size()};
+    }
+    return Gathered();
+  }
+
+  Line Gathered() {
+    input_.NextLine(spill_);
+    return {spill_, spill_.find('%'), spill_.size()};
+  }
+
+  TextInput& input_;
+  std::string spill_;
+};
+
+// The line being made up. Most lines joined to it are a few bytes long, where a library copy of
+// each costs more than its bytes: such a line goes in as one block of a fixed size, read from the
+// input's buffer past the line's end and written into room kept past the line being made up.
+class LineBuffer {
+ public:
+  LineBuffer() : bytes_(new char[capacity_]) {}
+
+  std::string_view View() const { return {bytes_.get(), size_}; }
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  char Last() const { return bytes_[size_ - 1]; }
+  void DropLast() { --size_; }
+  void Truncate(std::size_t size) { size_ = size; }
+  void Clear() { size_ = 0; }
+
+  void Append(const Line& line) {
+    const std::size_t count = line.text.size();
+    if (count <= kBlock && line.readable >= kBlock && capacity_ - size_ >= kBlock) {
+      std::memcpy(bytes_.get() + size_, line.text.data(), kBlock);
+    } else {
+      Reserve(size_ + count);
+      std::memcpy(bytes_.get() + size_, line.text.data(), count);
+    }
+    size_ += count;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 16;
+
+  void Reserve(std::size_t size) {
+    if (size <= capacity_) return;
+    while (capacity_ < size) capacity_ *= 2;
+    std::unique_ptr<char[]> larger(new char[capacity_]);
+    std::memcpy(larger.get(), bytes_.get(), size_);
+    bytes_ = std::move(larger);
+  }
+
+  std::size_t capacity_ = 256;
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+};
+
 // The first "%" that starts a comment: one not escaped by an odd run of backslashes before it.
-// The caller knows that none stands before `from`. Looked for sign by sign, since most lines hold
-// none or one.
-std::size_t FirstCommentSign(std::string_view line, std::size_t from) {
-  for (std::size_t at = line.find('%', from); at != std::string_view::npos; at = line.find('%', at + 1)) {
+// `sign` is the first "%" that could be one, or npos: the caller knows where the comment signs
+// can begin, and where the first "%" from there stands. Looked for sign by sign, since most lines
+// hold none or one.
+std::size_t FirstCommentSign(std::string_view line, std::size_t sign) {
+  for (std::size_t at = sign; at != npos; at = line.find('%', at + 1)) {
     std::size_t backslashes = 0;
     while (backslashes < at && line[at - 1 - backslashes] == '\\') ++backslashes;
     if (backslashes % 2 == 0) return at;
   }
-  return std::string_view::npos;
+  return npos;
 }
 
 // Does the line end in a blank or "%" that breaks a line of text, rather than one inside a comment?
-// No comment sign stands before `clean`.
-bool EndsShort(std::string_view line, std::size_t clean) {
+// `sign` is as for FirstCommentSign.
+bool EndsShort(std::string_view line, std::size_t sign) {
   if (line.empty()) return false;
-  if (line.back() == ' ') return FirstCommentSign(line, clean) == std::string_view::npos;
-  return line.back() == '%' && FirstCommentSign(line, clean) == line.size() - 1;
+  // The usual line broken at a "%": its only one, the last byte, after a byte other than a backslash.
+  if (sign == line.size() - 1 && sign > 0 && line[sign - 1] != '\\') return true;
+  if (line.back() == ' ') return FirstCommentSign(line, sign) == npos;
+  return line.back() == '%' && FirstCommentSign(line, sign) == line.size() - 1;
 }
 
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
-// moves to the front of the next line. A blank right before the "%" leaves no piece; a line without
-// a blank keeps its "%".
-void MoveBrokenPiece(std::string& current, std::string& next) {
-  const std::size_t n = current.size();
-  const std::size_t p = LastSpacePos(current);
+// moves to the front of the next line, which is then made up in `moved`. A blank right before the
+// "%" leaves no piece; a line without a blank keeps its "%". Returns the next line.
+Line MoveBrokenPiece(LineBuffer& current, Line next, std::string& moved) {
+  const std::size_t n = current.Size();
+  const std::size_t p = LastSpacePos(current.View());
   if (p == n - 1) {
-    current.pop_back();
+    current.DropLast();
   } else if (p >= 1) {
-    next.insert(0, current, p, n - 1 - p);
-    current.resize(p);
+    moved.assign(current.View().substr(p, n - 1 - p));
+    moved += next.text;
+    current.Truncate(p);
+    return {moved, moved.find('%'), moved.size()};
   }
+  return next;
 }
 
 }  // namespace
 
 void MergeShortLines(TextInput& input, TextOutput& output) {
-  std::string current;
-  std::string next;
-  input.NextLine(current);
-  while (!input.AtEndOfText()) {
-    input.NextLine(next);
-    // A line that ended short holds no comment sign once its "%" is gone, and a join keeps every
-    // byte's run of backslashes before it, so each join leaves only the joined part to search.
-    std::size_t clean = 0;
-    while (current.size() + next.size() <= kMergeLimit && !current.empty() && !next.empty() &&
-           EndsShort(current, clean)) {
-      if (current.back() == '%') current.pop_back();
-      clean = current.size();
-      current += next;
-      input.NextLine(next);
+  LineReader lines(input);
+  std::string moved;
+  LineBuffer current;
+  const Line first = lines.Next();
+  current.Append(first);
+  // The first "%" of `current` that could start a comment. A line that ended short holds no comment
+  // sign once its "%" is gone, and a join keeps every byte's run of backslashes before it, so after
+  // a join only the joined part can hold one.
+  std::size_t sign = first.sign;
+  while (!lines.AtEndOfText()) {
+    Line next = lines.Next();
+    while (current.Size() + next.text.size() <= kMergeLimit && !current.Empty() && !next.text.empty() &&
+           EndsShort(current.View(), sign)) {
+      if (current.Last() == '%') current.DropLast();
+      sign = next.sign == npos ? npos : current.Size() + next.sign;
+      current.Append(next);
+      next = lines.Next();
     }
-    if (!current.empty() && current.back() == '%' && EndsShort(current, clean)) MoveBrokenPiece(current, next);
-    output.PutLine(current);
-    std::swap(current, next);
+    if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign))
+      next = MoveBrokenPiece(current, next, moved);
+    output.PutLine(current.View());
+    current.Clear();
+    current.Append(next);
+    sign = next.sign;
   }
-  output.PutLine(current);
+  output.PutLine(current.View());
 }
 
 }  // namespace kirlat
