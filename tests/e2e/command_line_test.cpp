@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "headless_run.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {
@@ -17,8 +17,13 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
-ProgramRun RunIn(const TempFolder& folder, const Arguments& arguments) {
-  return RunWithoutDisplay(KIRLAT_PROGRAM, folder.Path(), arguments);
+// The program with exactly these arguments (no shell in between, so blanks, quotes and empty items
+// reach it as they are), in the folder, without a display.
+ChildResult RunIn(const TempFolder& folder, Arguments arguments) {
+  arguments.insert(arguments.begin(), KIRLAT_PROGRAM);
+  ChildOptions options;
+  options.folder = folder.Path();
+  return RunChild(arguments, options);
 }
 
 // Every name in the folder with its content; folders show as "<folder>".
@@ -42,7 +47,7 @@ TEST(CommandLine, ConvertsAPathWithBlanksAndCyrillicLetters) {
   const std::string sub = "мои статьи";
   ASSERT_EQ(::mkdir((folder / sub).c_str(), 0755), 0);
   folder.Write(sub + "/статья 1.tex", kSw);
-  const ProgramRun run = RunIn(folder, {"fromsw", "1251", folder / sub + "/статья 1.tex"});
+  const ChildResult run = RunIn(folder, {"fromsw", "1251", folder / sub + "/статья 1.tex"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(folder.Read(sub + "/статья 1.tex"), kMerged);
@@ -65,7 +70,7 @@ TEST(CommandLine, ConvertsABareFileNameInTheCurrentFolder) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     TempFolder folder;
     folder.Write("paper.tex", c.input);
-    const ProgramRun run = RunIn(folder, c.arguments);
+    const ChildResult run = RunIn(folder, c.arguments);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.output + run.errors, "");
     EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"paper.tex", c.result}, {"paper.~te", c.input}}));
@@ -100,7 +105,7 @@ TEST(CommandLine, AFailedConversionExitsWith1AndTheMessageOnStderr) {
         folder.Write(name, content);
       }
     }
-    const ProgramRun run = RunIn(folder, {"fromsw", "1251", c.input});
+    const ChildResult run = RunIn(folder, {"fromsw", "1251", c.input});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.errors, c.errors);
     EXPECT_EQ(run.output, "");
@@ -129,7 +134,7 @@ TEST(CommandLine, ThreeArgumentsThatNameNoConversionExitWith2AndTheUsage) {
     ASSERT_EQ(::mkdir((folder / "texts").c_str(), 0755), 0);
     folder.Write("texts/paper.tex", kSw);
     const auto before = Snapshot(folder);
-    const ProgramRun run = RunIn(folder, arguments);
+    const ChildResult run = RunIn(folder, arguments);
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.errors, kUsage);
     EXPECT_EQ(Snapshot(folder), before);
@@ -149,7 +154,7 @@ TEST(CommandLine, EmptyArgumentsCountAsNothing) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     TempFolder folder;
     folder.Write("paper.tex", kSw);
-    const ProgramRun run = RunIn(folder, arguments);
+    const ChildResult run = RunIn(folder, arguments);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(folder.Read("paper.tex"), kMerged);
@@ -166,7 +171,7 @@ TEST(CommandLine, AskedForTheWindowWithoutADisplayItSaysSoAndExitsWith3) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     TempFolder folder;
     folder.Write("paper.tex", kSw);
-    const ProgramRun run = RunIn(folder, arguments);
+    const ChildResult run = RunIn(folder, arguments);
     EXPECT_EQ(run.exitStatus, 3);
     EXPECT_NE(run.errors.find("graphical session"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(kUsage.substr(0, kUsage.size() - 1)), std::string::npos) << run.errors;

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "headless_run.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {
@@ -78,7 +78,9 @@ class Document {
   // Runs the program on the document and returns its new content, checking the backup.
   std::string Convert(const std::string& action) {
     const std::string before = folder_.Read("paper.tex");
-    const ProgramRun run = RunWithoutDisplay(KIRLAT_PROGRAM, folder_.Path(), {action, codePage_, "paper.tex"});
+    ChildOptions options;
+    options.folder = folder_.Path();
+    const ChildResult run = RunChild({KIRLAT_PROGRAM, action, codePage_, "paper.tex"}, options);
     EXPECT_EQ(run.exitStatus, 0) << action;
     EXPECT_EQ(run.errors, "") << action;
     EXPECT_TRUE(folder_.Read("paper.~te") == before) << action << ": the backup is not the previous content";

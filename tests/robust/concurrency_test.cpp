@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "tests/robust/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/robust/documents.h"
 #include "tests/support/temp_folder.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <random>
 
-#include "tests/robust/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/robust/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/robust/documents.h"
 #include "tests/support/temp_folder.h"
 

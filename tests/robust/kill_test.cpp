@@ -12,7 +12,7 @@
 #include <optional>
 #include <thread>
 
-#include "tests/robust/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/robust/documents.h"
 #include "tests/support/temp_folder.h"
 

@@ -21,6 +21,7 @@ struct ChildOptions {
 struct ChildResult {
   std::optional<int> exitStatus;  // empty when a signal ended it
   int signal = 0;
+  std::string output;             // what it wrote to stdout
   std::string errors;             // what it wrote to stderr
   long maxResidentKiB = 0;
   bool timedOut = false;          // killed by Wait for running too long
@@ -50,6 +51,7 @@ class ChildProcess {
   bool Reap(bool block, int& status);
 
   pid_t pid_ = -1;
+  int outputFd_ = -1;
   int errorsFd_ = -1;
   bool reaped_ = false;
   int finalStatus_ = 0;

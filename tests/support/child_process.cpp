@@ -1,4 +1,4 @@
-#include "tests/robust/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -47,9 +47,10 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void StartChild(const ChildOptions& options, int errorsFd, char** argv, char** envp) {
+[[noreturn]] void StartChild(const ChildOptions& options, int outputFd, int errorsFd, char** argv, char** envp) {
   const int nullFd = ::open("/dev/null", O_RDONLY);
-  if (nullFd < 0 || ::dup2(nullFd, 0) < 0 || ::dup2(errorsFd, 2) < 0 || ::chdir(options.folder.c_str()) != 0)
+  if (nullFd < 0 || ::dup2(nullFd, 0) < 0 || ::dup2(outputFd, 1) < 0 || ::dup2(errorsFd, 2) < 0 ||
+      ::chdir(options.folder.c_str()) != 0)
     ::_exit(126);
   if (options.fileSizeLimit) {
     const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit), static_cast<rlim_t>(*options.fileSizeLimit)};
@@ -65,18 +66,32 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   ::_exit(127);
 }
 
+// What the child wrote to one of its memory files.
+std::string Content(int fd) {
+  std::string content;
+  char buffer[4096];
+  for (off_t offset = 0;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+    if (n <= 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return content;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const ChildOptions& options) {
+  outputFd_ = ::memfd_create("stdout", MFD_CLOEXEC);
   errorsFd_ = ::memfd_create("stderr", MFD_CLOEXEC);
-  if (errorsFd_ < 0) throw std::runtime_error("memfd_create failed");
+  if (outputFd_ < 0 || errorsFd_ < 0) throw std::runtime_error("memfd_create failed");
   std::vector<std::string> argvTexts = arguments;
   std::vector<std::string> envTexts = ChildEnvironment(options);
   std::vector<char*> argv = Pointers(argvTexts);
   std::vector<char*> envp = Pointers(envTexts);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) StartChild(options, errorsFd_, argv.data(), envp.data());
+  if (pid_ == 0) StartChild(options, outputFd_, errorsFd_, argv.data(), envp.data());
   if (options.traced) {
     // The child stops with SIGTRAP once its exec has succeeded.
     if (!WIFSTOPPED(NextEvent())) throw std::runtime_error("traced child did not stop");
@@ -90,6 +105,7 @@ ChildProcess::~ChildProcess() {
     for (int status; !Reap(true, status);) {
     }
   }
+  ::close(outputFd_);
   ::close(errorsFd_);
 }
 
@@ -131,13 +147,8 @@ ChildResult ChildProcess::Wait(std::chrono::milliseconds limit) {
   if (WIFEXITED(finalStatus_)) result.exitStatus = WEXITSTATUS(finalStatus_);
   if (WIFSIGNALED(finalStatus_)) result.signal = WTERMSIG(finalStatus_);
   result.maxResidentKiB = maxResidentKiB_;
-  char buffer[4096];
-  for (off_t offset = 0;;) {
-    const ssize_t n = ::pread(errorsFd_, buffer, sizeof buffer, offset);
-    if (n <= 0) break;
-    result.errors.append(buffer, static_cast<std::size_t>(n));
-    offset += n;
-  }
+  result.output = Content(outputFd_);
+  result.errors = Content(errorsFd_);
   return result;
 }
 
