@@ -24,10 +24,7 @@ void Lock(File& file, int operation) {
 }
 
 // After taking a lock on a file opened by name: is the name still that file?
-bool StillNamed(const File& file) {
-  struct stat named;
-  return StatusOf(file.Path(), named, false) == 0 && SameFile(named, file.Status());
-}
+bool StillNamed(const File& file) { return NameLeadsTo(file.Path(), file.Status(), false); }
 
 IoError SharingViolation() { return IoError(error_number::kSharingViolation); }
 
@@ -120,7 +117,7 @@ ResultFile::ResultFile(const std::string& path, const struct stat& original) {
   if (::access("/proc/self/fd", X_OK) == 0) file_ = File::TryCreateUnnamed(FolderOf(path), path, error);
   unnamed_ = file_.IsOpen();
   if (unnamed_) {
-    if (const int err = file_.TryLock(LOCK_EX)) ThrowIoError(err, path);
+    Lock(file_, LOCK_EX);  // no other process can reach a file without a name
     file_.TakeOwnerAndModeOf(original);
   } else if (UnnamedFilesUnsupported(error)) {
     file_ = CreateNamedResult(path, original);
@@ -131,13 +128,12 @@ ResultFile::ResultFile(const std::string& path, const struct stat& original) {
 }
 
 void ResultFile::TakeName() {
-  if (unnamed_) file_.LinkAs(file_.Path());
+  if (unnamed_) file_.LinkToPath();
   unnamed_ = false;
 }
 
 void ResultFile::RemoveName() {
-  struct stat named;
-  if (!unnamed_ && StatusOf(file_.Path(), named, false) == 0 && SameFile(named, created_)) DeleteFile(file_.Path());
+  if (!unnamed_ && NameLeadsTo(file_.Path(), created_, false)) DeleteFile(file_.Path());
 }
 
 }  // namespace kirlat

@@ -23,11 +23,6 @@ struct ConversionPaths {
   const std::string folder;
 };
 
-bool StillNamedBy(const std::string& path, const struct stat& original) {
-  struct stat named;
-  return StatusOf(path, named, true) == 0 && SameFile(named, original);
-}
-
 // A document that is missing while its backup exists and another conversion holds the working file,
 // or that is back a moment later, is in the middle of being replaced by another conversion: a
 // conflict, not a missing file.
@@ -44,11 +39,10 @@ File OpenDocument(const ConversionPaths& paths) {
 }
 
 void RefuseOwnBackup(const ConversionPaths& paths, const struct stat& original) {
-  struct stat backup;
   if (paths.backup == paths.document) throw OwnBackupError();
-  if (StatusOf(paths.backup, backup, true) == 0 && SameFile(backup, original)) {
+  if (NameLeadsTo(paths.backup, original, true)) {
     // Another conversion may just have moved the document to its backup name.
-    if (!StillNamedBy(paths.document, original)) throw IoError(error_number::kSharingViolation);
+    if (!NameLeadsTo(paths.document, original, true)) throw IoError(error_number::kSharingViolation);
     throw OwnBackupError();
   }
 }
@@ -58,7 +52,7 @@ void RefuseOwnBackup(const ConversionPaths& paths, const struct stat& original) 
 // result, made from the old content, must not go over its result. The working file we have just
 // made goes again, so that the failure leaves nothing changed.
 void EnsureStillNamed(const ConversionPaths& paths, const struct stat& original) {
-  if (StillNamedBy(paths.document, original)) return;
+  if (NameLeadsTo(paths.document, original, true)) return;
   DeleteFile(paths.working);
   throw IoError(error_number::kSharingViolation);
 }

@@ -61,13 +61,13 @@ File File::TryCreateUnnamed(const std::string& folder, const std::string& path, 
   return fd < 0 ? File() : File(fd, path);
 }
 
-void File::LinkAs(const std::string& path) {
+void File::LinkToPath() {
   // Only root may link a descriptor itself (AT_EMPTY_PATH); its /proc name serves everyone.
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  if (Checked(SystemCall::kLink, path, [&] {
-        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+  if (Checked(SystemCall::kLink, path_, [&] {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW);
       }) != 0)
-    ThrowIoError(errno, path);
+    Fail(errno);
 }
 
 File File::Open(const std::string& path, int flags, mode_t mode) {
@@ -134,6 +134,11 @@ int StatusOf(const std::string& path, struct stat& status, bool followLinks) {
     return followLinks ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
   });
   return result == 0 ? 0 : errno;
+}
+
+bool NameLeadsTo(const std::string& path, const struct stat& file, bool followLinks) {
+  struct stat named;
+  return StatusOf(path, named, followLinks) == 0 && SameFile(named, file);
 }
 
 namespace {

@@ -23,11 +23,11 @@ class File {
   // As Open, but a failure leaves the File closed and its errno in `error` instead of throwing.
   static File TryOpen(const std::string& path, int flags, mode_t mode, int& error);
 
-  // A new file in `folder` that has no name yet (O_TMPFILE), to be named `path` by LinkAs. A
+  // A new file in `folder` that has no name yet (O_TMPFILE), to be named `path` by LinkToPath. A
   // failure leaves the File closed and its errno in `error`.
   static File TryCreateUnnamed(const std::string& folder, const std::string& path, int& error);
   // Gives an unnamed file the name it was made for; an existing file of that name is error 183.
-  void LinkAs(const std::string& path);
+  void LinkToPath();
 
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Path() const { return path_; }
@@ -57,6 +57,10 @@ bool SameFile(const struct stat& a, const struct stat& b);
 
 // stat, or lstat when links are not to be followed; returns the errno of a failure.
 int StatusOf(const std::string& path, struct stat& status, bool followLinks);
+
+// Whether `path` names the file described by `file`: the question after every step that another
+// process could have raced, since a name may lead elsewhere the moment after it was opened.
+bool NameLeadsTo(const std::string& path, const struct stat& file, bool followLinks);
 
 // Renames without ever replacing an existing file; an existing target is error 183.
 void RenameNoReplace(const std::string& from, const std::string& to);
