@@ -20,12 +20,12 @@ bool DisplayAvailable() {
 }
 
 int ConvertWithoutWindow(const std::vector<std::string>& arguments) {
-  const auto commandLine = kirlat::ParseCommandLine(arguments);
   if (arguments.size() != 3) {
     std::cerr << "kirlat: the window needs a graphical session; without one, convert from the command line:\n"
               << kirlat::UsageLine() << '\n';
     return kirlat::exit_status::kNoWindow;
   }
+  const auto commandLine = kirlat::ParseCommandLine(arguments);
   if (!commandLine) {
     std::cerr << kirlat::UsageLine() << '\n';
     return kirlat::exit_status::kRefusedArguments;
