@@ -15,7 +15,7 @@
 #include "app/screen_centre.h"
 #include "app/shell_font.h"
 #include "app/wait_cursor.h"
-#include "convert/converters.h"
+#include <kirlat/convert.h>
 #include "ui_Unit1.h"
 
 namespace kirlat {

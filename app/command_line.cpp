@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include "convert/converters.h"
+#include <kirlat/convert.h>
 
 namespace kirlat {
 

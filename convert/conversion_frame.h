@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 #include "text_input.h"
@@ -10,12 +9,6 @@
 namespace kirlat {
 
 using Pass = std::function<void(TextInput& input, TextOutput& output)>;
-
-// A file that cannot be converted without destroying it: its backup name is its own name.
-class OwnBackupError : public std::runtime_error {
- public:
-  OwnBackupError();
-};
 
 // Converts the file at `path` in place. The first pass writes the working file tmp.tex beside it;
 // then the file's previous content becomes its backup, and the result takes its name: the working

@@ -1,6 +1,21 @@
-#include "converters.h"
+#include <kirlat/convert.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cerrno>
+
+#include <exception>
+#include <thread>
+
+#include "code_pages.h"
+#include "conversion_frame.h"
+#include "escape_decoding.h"
 #include "escape_encoding.h"
+#include "file.h"
+#include "io_error.h"
 #include "short_line_merging.h"
 
 namespace kirlat {
@@ -16,6 +31,84 @@ void ConvertToSW(int codePage, const std::string& path) {
   const CodePage& table = CodePage::ForNumber(codePage);
   ConvertInPlace(
       path, [&](TextInput& input, TextOutput& output) { EncodeEscapes(input, output, table); }, Pass());
+}
+
+namespace {
+
+// How the filters' streams are named in messages: as the command line names standard input.
+constexpr const char* kStream = "-";
+
+// One pass from `source` to `sink`; what it wrote is flushed even when it fails.
+void Filter(File& source, File& sink, const Pass& pass) {
+  TextInput text(source);
+  TextOutput result(sink);
+  try {
+    pass(text, result);
+  } catch (...) {
+    result.Flush();
+    throw;
+  }
+  result.Flush();
+}
+
+void Filter(int input, int output, const Pass& pass) {
+  File source = File::Duplicate(input, kStream);
+  File sink = File::Duplicate(output, kStream);
+  Filter(source, sink, pass);
+}
+
+// The decoder's writes into a pipe whose reader has gone fail with EPIPE instead of raising SIGPIPE,
+// which would end the whole program; the signal, directed at this thread, dies with it.
+void BlockBrokenPipeSignal() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+// The decoding pass and the merge pass run side by side, joined by a pipe, so that a stream of any
+// length is converted with the memory of the two passes alone. A failure of either ends both: the
+// decoder's error after the merge has written what came before it, the merge's at once.
+void FilterDecodedAndMerged(int input, int output, const CodePage& table) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) ThrowIoError(errno, kStream);
+  File decodedIn = File::Adopt(ends[0], kStream);
+  File decodedOut = File::Adopt(ends[1], kStream);
+
+  std::exception_ptr decodingError;
+  std::thread decoding([&] {
+    BlockBrokenPipeSignal();
+    try {
+      File source = File::Duplicate(input, kStream);
+      Filter(source, decodedOut, [&](TextInput& in, TextOutput& out) { DecodeEscapes(in, out, table); });
+    } catch (...) {
+      decodingError = std::current_exception();
+    }
+    decodedOut = File();  // the end of the decoded text for the merge
+  });
+  try {
+    File sink = File::Duplicate(output, kStream);
+    Filter(decodedIn, sink, MergeShortLines);
+  } catch (...) {
+    decodedIn = File();  // the decoder's next write fails, and it ends
+    decoding.join();
+    throw;
+  }
+  decoding.join();
+  if (decodingError) std::rethrow_exception(decodingError);
+}
+
+}  // namespace
+
+void FilterFromSW(int codePage, bool merge, int input, int output) {
+  const CodePage& table = CodePage::ForNumber(codePage);
+  if (merge) return FilterDecodedAndMerged(input, output, table);
+  Filter(input, output, [&](TextInput& in, TextOutput& out) { DecodeEscapes(in, out, table); });
+}
+
+void FilterToSW(int codePage, int input, int output) {
+  const CodePage& table = CodePage::ForNumber(codePage);
+  Filter(input, output, [&](TextInput& in, TextOutput& out) { EncodeEscapes(in, out, table); });
 }
 
 }  // namespace kirlat

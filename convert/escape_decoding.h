@@ -1,20 +1,11 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
-
 #include "code_pages.h"
+#include "include/kirlat/convert.h"
 #include "text_input.h"
 #include "text_output.h"
 
 namespace kirlat {
-
-// An escape whose three digit characters are not a hexadecimal number. The number text is "$"
-// and those three characters, as the message shows them.
-class NumberFormatError : public std::runtime_error {
- public:
-  explicit NumberFormatError(const std::string& numberText);
-};
 
 // The decoding pass of an SW document: each escape "\UNICODE{0x...}" becomes one byte of the code
 // page, "?" where the code page lacks the character; every other byte is copied.

@@ -54,6 +54,12 @@ File File::TryOpen(const std::string& path, int flags, mode_t mode, int& error) 
   return fd < 0 ? File() : File(fd, path);
 }
 
+File File::Duplicate(int fd, const std::string& name) {
+  const int copy = Checked(SystemCall::kOpen, name, [&] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); });
+  if (copy < 0) ThrowIoError(errno, name);
+  return File(copy, name);
+}
+
 File File::TryCreateUnnamed(const std::string& folder, const std::string& path, int& error) {
   const int fd = Checked(SystemCall::kCreateUnnamed, path,
                          [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); });

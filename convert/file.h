@@ -23,6 +23,12 @@ class File {
   // As Open, but a failure leaves the File closed and its errno in `error` instead of throwing.
   static File TryOpen(const std::string& path, int flags, mode_t mode, int& error);
 
+  // Our own descriptor for an open one the caller keeps (standard input, say), named `name` in
+  // messages; closing ours leaves the caller's open.
+  static File Duplicate(int fd, const std::string& name);
+  // Takes over a descriptor of our own making, such as a pipe's end.
+  static File Adopt(int fd, const std::string& name) { return File(fd, name); }
+
   // A new file in `folder` that has no name yet (O_TMPFILE), to be named `path` by LinkToPath. A
   // failure leaves the File closed and its errno in `error`.
   static File TryCreateUnnamed(const std::string& folder, const std::string& path, int& error);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "file_names.h"
 
@@ -18,6 +19,31 @@ std::string IoErrorMessage(int number) {
     case error_number::kAccessDenied: return "File access denied";
     default: return "I/O error " + std::to_string(number);
   }
+}
+
+std::string ErrorNumberWords(int number) {
+  using namespace error_number;
+  switch (number) {
+    case kFileNotFound:
+    case kPathNotFound:
+    case kTooManyOpenFiles:
+    case kAccessDenied: return {};
+    case kNotEnoughMemory: return "Not enough memory.";
+    case kNotSameDevice: return "The file cannot be moved to another file system.";
+    case kSharingViolation: return "Another run is converting this file, or it changed while it was converted.";
+    case kInvalidParameter: return "The file system refused the operation.";
+    case kDiskFull: return "The disk is full, or the file is larger than allowed.";
+    case kAlreadyExists: return "A file of the new name exists and cannot be replaced.";
+    case kFilenameTooLong: return "The file name is too long.";
+    case kIoDevice: return "The device reported an input/output error.";
+    case kCantResolveFilename: return "Too many levels of symbolic links.";
+    default: break;
+  }
+  if (number > kUnmappedErrnoBase) {
+    std::string words = std::strerror(number - kUnmappedErrnoBase);
+    return words + ".";
+  }
+  return {};
 }
 
 namespace {

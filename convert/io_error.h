@@ -1,7 +1,8 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "include/kirlat/convert.h"
 
 namespace kirlat {
 
@@ -25,17 +26,6 @@ inline constexpr int kCantResolveFilename = 1921;
 // counterpart gets that bit, so it can never pass for one of the codes above.
 inline constexpr int kUnmappedErrnoBase = 0x20000000;
 }  // namespace error_number
-
-// A failed file operation. Its message follows from its number alone and names no file.
-class IoError : public std::runtime_error {
- public:
-  explicit IoError(int number);
-
-  int Number() const noexcept { return number_; }
-
- private:
-  int number_;
-};
 
 std::string IoErrorMessage(int number);
 

@@ -21,7 +21,7 @@
 
 #include "app/Unit1.h"
 #include "app/Unit2.h"
-#include "convert/converters.h"
+#include <kirlat/convert.h>
 #include "tests/app/modal_actions.h"
 #include "tests/support/temp_folder.h"
 

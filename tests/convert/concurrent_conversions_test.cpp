@@ -14,7 +14,9 @@
 #include <optional>
 #include <thread>
 
-#include "convert/converters.h"
+#include <kirlat/convert.h>
+
+#include "convert/io_error.h"
 #include "convert/system_calls.h"
 #include "tests/support/temp_folder.h"
 

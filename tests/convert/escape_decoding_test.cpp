@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "convert/converters.h"
+#include <kirlat/convert.h>
 #include "tests/convert/pass_runner.h"
 #include "tests/support/temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "convert/converters.h"
+#include <kirlat/convert.h>
 #include "tests/convert/iconv_reference.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/support/temp_folder.h"

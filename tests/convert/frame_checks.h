@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/converters.h"
+#include <kirlat/convert.h>
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {

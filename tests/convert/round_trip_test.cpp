@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/converters.h"
+#include <kirlat/convert.h>
 #include "convert/escape_decoding.h"
 #include "convert/escape_encoding.h"
 #include "tests/convert/pass_runner.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/error_text.h"
-#include "convert/converters.h"
+#include <kirlat/convert.h>
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -1,0 +1,54 @@
+#pragma once
+
+// The conversion engine. Each operation converts one file in place and keeps the file's previous
+// content as its backup (the file name before its first dot, with ".~te"); the filters convert a
+// stream instead. Every failure is an exception derived from std::runtime_error, whose what() is
+// the message for the user; the classes below say what kind of failure it was.
+
+#include <stdexcept>
+#include <string>
+
+namespace kirlat {
+
+// SW document to Russian TeX in code page 866 or 1251; with `merge`, short lines are rejoined.
+void ConvertFromSW(int codePage, bool merge, const std::string& path);
+
+// Russian TeX in code page 866 or 1251 to SW document.
+void ConvertToSW(int codePage, const std::string& path);
+
+// The same conversions from one open descriptor to another (a pipe, a terminal, a file), read to
+// its end and written as converted; nothing is made on disk, and neither descriptor is closed.
+// After a failure the output holds what was converted before it.
+void FilterFromSW(int codePage, bool merge, int input, int output);
+void FilterToSW(int codePage, int input, int output);
+
+// A failed file operation. Its message follows from its number alone and names no file; the
+// numbers are the Windows codes that Kirlat's messages have always shown ("I/O error 32").
+class IoError : public std::runtime_error {
+ public:
+  explicit IoError(int number);
+
+  int Number() const noexcept { return number_; }
+
+ private:
+  int number_;
+};
+
+// Plain words for what an error number means, for messages that show only the number ("I/O
+// error 32"); empty for the numbers whose message says it already ("File not found").
+std::string ErrorNumberWords(int number);
+
+// An escape whose three digit characters are not a hexadecimal number. The number text is "$"
+// and those three characters, as the message shows them.
+class NumberFormatError : public std::runtime_error {
+ public:
+  explicit NumberFormatError(const std::string& numberText);
+};
+
+// A file that cannot be converted without destroying it: its backup name is its own name.
+class OwnBackupError : public std::runtime_error {
+ public:
+  OwnBackupError();
+};
+
+}  // namespace kirlat
