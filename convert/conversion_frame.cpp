@@ -1,6 +1,6 @@
 #include "conversion_frame.h"
 
-#include <fcntl.h>
+#include <optional>
 
 #include "conversion_files.h"
 #include "file_names.h"
@@ -11,7 +11,17 @@ namespace kirlat {
 OwnBackupError::OwnBackupError()
     : std::runtime_error("The file's backup would have its own name; rename the file to convert it") {}
 
+AlreadyConvertedError::AlreadyConvertedError()
+    : std::runtime_error("The file holds 8-bit text and no SW escape: it is converted already") {}
+
 namespace {
+
+// Another file under the document's name than the one we read: someone replaced the document
+// meanwhile. A conflict like any other, but the working file made from the old content is of no use.
+class DocumentReplacedError : public IoError {
+ public:
+  DocumentReplacedError() : IoError(error_number::kSharingViolation) {}
+};
 
 struct ConversionPaths {
   explicit ConversionPaths(const std::string& path)
@@ -23,59 +33,32 @@ struct ConversionPaths {
   const std::string folder;
 };
 
-// A document that is missing while its backup exists and another conversion holds the working file,
-// or that is back a moment later, is in the middle of being replaced by another conversion: a
-// conflict, not a missing file.
+// The document is locked, but a program that knows nothing of locks may have put another file
+// under its name meanwhile (an editor saving it), and so may another conversion in the moment
+// between our open and our lock; our result, made from the old content, must not go over that one.
+void EnsureStillNamed(const ConversionPaths& paths, const struct stat& original) {
+  if (!NameLeadsTo(paths.document, original, true)) throw DocumentReplacedError();
+}
+
+// A document that is missing while its backup is locked is in the middle of being replaced by
+// another conversion, which holds the old content there; so is one that is back a moment later,
+// when that conversion has just finished. A conflict, not a missing file.
 File OpenDocument(const ConversionPaths& paths) {
   try {
-    return OpenInputFile(paths.document);
+    File document = OpenDocumentFile(paths.document);
+    EnsureStillNamed(paths, document.Status());
+    return document;
   } catch (const IoError& error) {
     struct stat status;
-    if (error.Number() == error_number::kFileNotFound && StatusOf(paths.backup, status, true) == 0 &&
-        (HeldByAnother(paths.working) || StatusOf(paths.document, status, true) == 0))
+    if (error.Number() == error_number::kFileNotFound &&
+        (HeldByAnother(paths.backup) || StatusOf(paths.document, status, true) == 0))
       throw IoError(error_number::kSharingViolation);
     throw;
   }
 }
 
 void RefuseOwnBackup(const ConversionPaths& paths, const struct stat& original) {
-  if (paths.backup == paths.document) throw OwnBackupError();
-  if (NameLeadsTo(paths.backup, original, true)) {
-    // Another conversion may just have moved the document to its backup name.
-    if (!NameLeadsTo(paths.document, original, true)) throw IoError(error_number::kSharingViolation);
-    throw OwnBackupError();
-  }
-}
-
-// Once we hold the working file no other conversion of this folder is past its first pass; if the
-// document's name no longer leads to the file we read, one has replaced it meanwhile, and our
-// result, made from the old content, must not go over its result. The working file we have just
-// made goes again, so that the failure leaves nothing changed.
-void EnsureStillNamed(const ConversionPaths& paths, const struct stat& original) {
-  if (NameLeadsTo(paths.document, original, true)) return;
-  DeleteFile(paths.working);
-  throw IoError(error_number::kSharingViolation);
-}
-
-// The merge form's second pass, from the working file back to the document's name. The working file
-// stays locked through `working` until it has been read back and deleted.
-void WriteSecondPass(const ConversionPaths& paths, const File& working, const struct stat& original,
-                     const Pass& secondPass) {
-  File rereading = File::Open(paths.working, O_RDONLY | O_NOFOLLOW);
-  if (!SameFile(rereading.Status(), working.Status())) throw IoError(error_number::kSharingViolation);
-  ResultFile result(paths.document, original);
-  try {
-    TextInput input(rereading);
-    TextOutput output(result.Content());
-    secondPass(input, output);
-    output.Close();
-    result.TakeName();
-    result.Content().Close();
-  } catch (...) {
-    result.RemoveName();
-    throw;
-  }
-  rereading.Close();
+  if (paths.backup == paths.document || NameLeadsTo(paths.backup, original, true)) throw OwnBackupError();
 }
 
 // After a failure that came once the document had become the backup: the previous content goes back
@@ -88,44 +71,79 @@ void RestoreFromBackup(const ConversionPaths& paths) {
   }
 }
 
-// Both first-pass files are closed (the working file's data on the disk, its lock still held), the
-// old backup is deleted, and the document becomes the backup; then the result takes the document's
-// name, or the document gets its name back.
-void ReplaceWithBackup(const ConversionPaths& paths, File& input, TextOutput& output, File& working,
-                       const struct stat& original, const Pass& secondPass) {
-  input.Close();
-  output.Close();
-  // The working file is private until now; it takes the document's owner and mode before its name.
-  if (!secondPass) working.TakeOwnerAndModeOf(original);
+// The old backup is deleted, the document becomes the backup, and the whole, flushed result takes
+// the document's name; or, should that fail, the document gets its name back. The folder is then
+// to be flushed, so that the new names survive a power failure.
+void ReplaceWithBackup(const ConversionPaths& paths, WorkingFile& result, const struct stat& original) {
+  // The result is private until now; it takes the document's owner and mode before its name.
+  result.Content().TakeOwnerAndModeOf(original);
+  EnsureStillNamed(paths, original);
   DeleteFile(paths.backup);  // a backup that stays makes the rename below fail with 183
   RenameNoReplace(paths.document, paths.backup);
   try {
-    if (secondPass)
-      WriteSecondPass(paths, working, original, secondPass);
-    else
-      RenameNoReplace(paths.working, paths.document);
+    result.TakeName(paths.document);
   } catch (...) {
     RestoreFromBackup(paths);
     throw;
   }
-  SyncFolder(paths.folder);
-  if (secondPass) DeleteFile(paths.working);  // one left behind is harmless: the next conversion replaces it
+}
+
+// Runs `pass` from `source` to `target`, whose content is then flushed to the disk when it is to
+// become the document.
+void RunPass(const Pass& pass, File& source, File& target, bool durable) {
+  TextInput input(source);
+  TextOutput output(target);
+  pass(input, output);
+  if (durable)
+    output.Close();
+  else
+    output.Flush();
+}
+
+// The working file's content, after a failure that leaves it worth looking at (the text decoded
+// before a broken escape, or the whole result when the renames failed), keeps the name tmp.tex
+// where that name is free. The document is then unchanged under its own name.
+template <typename Step>
+void KeepingWorkingFileOnFailure(WorkingFile& working, const ConversionPaths& paths, Step step) {
+  try {
+    step();
+  } catch (const AlreadyConvertedError&) {
+    throw;
+  } catch (const DocumentReplacedError&) {
+    throw;
+  } catch (...) {
+    working.KeepAs(paths.working);
+    throw;
+  }
 }
 
 }  // namespace
 
 void ConvertInPlace(const std::string& path, const Pass& firstPass, const Pass& secondPass) {
   const ConversionPaths paths(path);
-  File input = OpenDocument(paths);
-  const struct stat original = input.Status();
+  File document = OpenDocument(paths);
+  const struct stat original = document.Status();
   RefuseOwnBackup(paths, original);
-  File working = CreateWorkingFile(paths.working, original);
-  EnsureStillNamed(paths, original);
 
-  TextInput text(input);
-  TextOutput result(working);
-  firstPass(text, result);
-  ReplaceWithBackup(paths, input, result, working, original, secondPass);
+  // Both stay open, and so locked, until the conversion is done.
+  WorkingFile working(paths.folder, paths.working);
+  std::optional<WorkingFile> merged;
+  KeepingWorkingFileOnFailure(working, paths, [&] {
+    RunPass(firstPass, document, working.Content(), !secondPass);
+    if (secondPass) {
+      merged.emplace(paths.folder, paths.document);
+      working.Content().Rewind();
+      RunPass(secondPass, working.Content(), merged->Content(), true);
+    }
+    ReplaceWithBackup(paths, merged ? *merged : working, original);
+  });
+  SyncFolder(paths.folder);
+  // The result has its name: the conversion is done, whatever closing a descriptor we only read
+  // from may say.
+  try {
+    document.Close();
+  } catch (const IoError&) {
+  }
 }
 
 }  // namespace kirlat

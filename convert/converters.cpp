@@ -22,9 +22,10 @@ namespace kirlat {
 
 void ConvertFromSW(int codePage, bool merge, const std::string& path) {
   const CodePage& table = CodePage::ForNumber(codePage);
-  ConvertInPlace(
-      path, [&](TextInput& input, TextOutput& output) { DecodeEscapes(input, output, table); },
-      merge ? Pass(MergeShortLines) : Pass());
+  const auto decode = [&](TextInput& input, TextOutput& output) {
+    if (DecodeEscapes(input, output, table).LooksConverted()) throw AlreadyConvertedError();
+  };
+  ConvertInPlace(path, decode, merge ? Pass(MergeShortLines) : Pass());
 }
 
 void ConvertToSW(int codePage, const std::string& path) {

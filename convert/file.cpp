@@ -62,18 +62,18 @@ File File::Duplicate(int fd, const std::string& name) {
 
 File File::TryCreateUnnamed(const std::string& folder, const std::string& path, int& error) {
   const int fd = Checked(SystemCall::kCreateUnnamed, path,
-                         [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); });
+                         [&] { return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); });
   error = fd < 0 ? errno : 0;
   return fd < 0 ? File() : File(fd, path);
 }
 
-void File::LinkToPath() {
+void File::LinkTo(const std::string& target) {
   // Only root may link a descriptor itself (AT_EMPTY_PATH); its /proc name serves everyone.
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  if (Checked(SystemCall::kLink, path_, [&] {
-        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW);
+  if (Checked(SystemCall::kLink, target, [&] {
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
       }) != 0)
-    Fail(errno);
+    ThrowIoError(errno, target);
 }
 
 File File::Open(const std::string& path, int flags, mode_t mode) {
@@ -108,6 +108,10 @@ void File::WriteAll(const char* data, std::size_t size) {
     data += n;
     size -= static_cast<std::size_t>(n);
   }
+}
+
+void File::Rewind() {
+  if (Checked(SystemCall::kSeek, path_, [&] { return ::lseek(fd_, 0, SEEK_SET); }) != 0) Fail(errno);
 }
 
 void File::DataSync() {

@@ -13,6 +13,7 @@ const char* SystemCallName(SystemCall call) {
     case SystemCall::kStatus: return "status";
     case SystemCall::kLock: return "lock";
     case SystemCall::kRead: return "read";
+    case SystemCall::kSeek: return "seek";
     case SystemCall::kWrite: return "write";
     case SystemCall::kSync: return "sync";
     case SystemCall::kSetOwner: return "set owner";

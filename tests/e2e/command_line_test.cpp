@@ -88,7 +88,8 @@ TEST(CommandLine, AFailedConversionExitsWith1AndTheMessageOnStderr) {
   const Case cases[] = {
       {"a missing file", {}, "paper.tex", "File not found.\n", {}},
       {"a missing folder", {}, "texts/paper.tex", "Invalid filename.\n", {}},
-      {"the working file itself", {{"tmp.tex", kSw}}, "tmp.tex", "I/O error 32.\n", {{"tmp.tex", kSw}}},
+      {"a file converted already", {{"paper.tex", kTex}}, "paper.tex",
+       "The file holds 8-bit text and no SW escape: it is converted already.\n", {{"paper.tex", kTex}}},
       {"an old backup that cannot be deleted",
        {{"paper.tex", kSw}, {"paper.~te", "<folder>"}, {"paper.~te/notes", "keep"}},
        "paper.tex",

@@ -1,6 +1,7 @@
-// Two conversions started together, on the same file or on two files of one folder (which share
-// tmp.tex): the files must end as if the two had run one after the other, or as if one had run and
-// the other had failed with error 32 and changed nothing. Never a mix of the two.
+// Two conversions started together, on the same file or on two files of one folder: the files must
+// end as if the two had run one after the other, or as if one had run and the other had failed and
+// changed nothing (error 32, or, for a second fromsw, the refusal of a file converted already).
+// Never a mix of the two.
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,17 @@ namespace kirlat::testing {
 namespace {
 
 constexpr int kTrials = 100;
-const std::string kSharingViolation = "I/O error 32.\n";
 
-// Text that both directions change: escapes for fromsw, code page bytes for tosw.
+// Text that both directions change: escapes for fromsw (one at least), code page bytes for tosw.
 std::string MixedDocument(std::size_t size, unsigned seed) {
   const std::string sw = SwDocument(size / 2, seed);
   const std::string tex = RussianTexDocument(size / 2, seed);
-  return sw + tex;
+  return "\\UNICODE{0x410}" + sw + tex;
+}
+
+bool Refused(const ChildResult& run) {
+  const auto says = [&](const char* text) { return run.errors.find(text) != std::string::npos; };
+  return run.exitStatus == 1 && (says("I/O error 32.") || says("converted already"));
 }
 
 
@@ -38,9 +43,9 @@ std::pair<ChildResult, ChildResult> RunTogether(const std::vector<std::string>& 
   return {first.Wait(), second.Wait()};
 }
 
-// A run either succeeded or failed with error 32; anything else is a fault of its own.
+// A run either succeeded or was refused; anything else is a fault of its own.
 bool Succeeded(const ChildResult& run) {
-  EXPECT_TRUE(run.Succeeded() || (run.exitStatus == 1 && run.errors == kSharingViolation))
+  EXPECT_TRUE(run.Succeeded() || Refused(run))
       << "exit " << run.exitStatus.value_or(-1) << ", signal " << run.signal << ": " << run.errors;
   return run.Succeeded();
 }

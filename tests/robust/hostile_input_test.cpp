@@ -89,7 +89,8 @@ TEST(HostileInput, ALinkAsInputIsReadThroughAndItsTargetKept) {
 }
 
 // A tmp.tex that is a link is removed, never written through: what it leads to stays as it is.
-TEST(HostileInput, AWorkingFileThatIsALinkLeavesWhatItLeadsToUntouched) {
+// A link named tmp.tex, wherever it leads, is the user's: neither it nor what it leads to changes.
+TEST(HostileInput, ALinkNamedTmpTexAndWhatItLeadsToAreLeftAlone) {
   const std::string document = "\\UNICODE{0x414}a \r\nb\r\n";
   for (const auto* conversion : {&FromSwMerging(), &FromSwPlain(), &ToSw()}) {
     for (const std::string leadsTo : {"victim.txt", "paper.tex", "missing.txt", "/etc/passwd"}) {
@@ -104,7 +105,8 @@ TEST(HostileInput, AWorkingFileThatIsALinkLeavesWhatItLeadsToUntouched) {
       EXPECT_EQ(folder.Read("paper.tex"), ConvertedAlone(*conversion, document));
       EXPECT_EQ(folder.Read("paper.~te"), document);
       EXPECT_EQ(folder.Read("victim.txt"), "precious");
-      EXPECT_FALSE(folder.Exists("tmp.tex"));
+      ASSERT_TRUE(fs::is_symlink(folder / "tmp.tex"));
+      EXPECT_EQ(fs::read_symlink(folder / "tmp.tex"), leadsTo);
       EXPECT_FALSE(folder.Exists("missing.txt"));
       if (!before.empty()) {
         EXPECT_EQ(ReadFile(leadsTo), before);
@@ -113,14 +115,15 @@ TEST(HostileInput, AWorkingFileThatIsALinkLeavesWhatItLeadsToUntouched) {
   }
 }
 
-TEST(HostileInput, AWorkingFileThatIsAFolderIsAClearErrorAndChangesNothing) {
+TEST(HostileInput, AFolderNamedTmpTexIsLeftAlone) {
   TempFolder folder;
   folder.Write("paper.tex", "\xC0\r\n");
   fs::create_directory(folder / "tmp.tex");
-  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On("paper.tex"))), "File access denied.\n");
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "tmp.tex"}));
-  EXPECT_EQ(folder.Read("paper.tex"), "\xC0\r\n");
-  EXPECT_TRUE(fs::is_directory(folder / "tmp.tex"));
+  folder.Write("tmp.tex/notes.txt", "keep");
+  ASSERT_TRUE(RunIn(folder.Path(), ToSw().On("paper.tex")).Succeeded());
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "paper.~te", "tmp.tex"}));
+  EXPECT_EQ(folder.Read("paper.tex"), "\\UNICODE{0x410}\r\n");
+  EXPECT_EQ(folder.Read("tmp.tex/notes.txt"), "keep");
 }
 
 // ---- Permissions, as an unprivileged user ---------------------------------------------------
@@ -346,13 +349,14 @@ TEST(HostileInput, EveryByteValueComesBackThroughBothDirections) {
 }
 
 TEST(HostileInput, TheEndMarkEndsTheTextButTheBackupKeepsEverything) {
-  const std::string bytes = std::string("\xC0\x00\r\n", 4) + "\x1A" + "\xC1 after the mark";
+  const std::string text = "\\UNICODE{0x410}" + std::string("\xC0\x00\r\n", 4);
+  const std::string bytes = text + "\x1A" + "\xC1 after the mark";
   for (const auto* conversion : {&FromSwMerging(), &FromSwPlain(), &ToSw()}) {
     SCOPED_TRACE(conversion->name);
     TempFolder folder;
     folder.Write("paper.tex", bytes);
     ASSERT_TRUE(RunIn(folder.Path(), conversion->On("paper.tex")).Succeeded());
-    EXPECT_EQ(folder.Read("paper.tex"), ConvertedAlone(*conversion, bytes.substr(0, 4)));
+    EXPECT_EQ(folder.Read("paper.tex"), ConvertedAlone(*conversion, text));
     EXPECT_EQ(folder.Read("paper.~te"), bytes);
   }
 }

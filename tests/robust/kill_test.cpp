@@ -1,5 +1,5 @@
 // The program killed at any moment of a conversion, by SIGKILL: the document's previous content
-// must survive under its name or its backup name, no file but tmp.tex may appear, and the next
+// must survive under its name or its backup name, no other file may appear, and the next
 // conversion must work. Kills land at times spread over whole runs of large documents, and before
 // every system call of runs of smaller ones from the first open of the document on, which reaches
 // the moments between the renames that no timer can hit.
@@ -21,21 +21,15 @@ namespace {
 
 const std::string kDocument = "paper.tex";
 const std::string kBackup = "paper.~te";
-const std::string kWorking = "tmp.tex";
 
 struct KillCase {
   const Conversion& conversion;
   std::string original;
-  std::string expected;   // what the whole conversion makes of it
-  std::string firstPass;  // what the working file holds complete
+  std::string expected;  // what the whole conversion makes of it
   bool merging;
 
   KillCase(const Conversion& c, std::string content, bool merge)
-      : conversion(c),
-        original(std::move(content)),
-        expected(ConvertedAlone(c, original)),
-        firstPass(merge ? ConvertedAlone(FromSwPlain(), original) : expected),
-        merging(merge) {}
+      : conversion(c), original(std::move(content)), expected(ConvertedAlone(c, original)), merging(merge) {}
 };
 
 std::optional<std::string> Content(const TempFolder& folder, const std::string& name) {
@@ -56,15 +50,12 @@ struct Phases {
 };
 
 void ExpectNothingLost(const TempFolder& folder, const KillCase& c, Phases& phases) {
+  // The working file and the merged result have no name until one becomes the document.
   for (const auto& name : folder.Names())
-    EXPECT_TRUE(name == kDocument || name == kBackup || name == kWorking) << "a file appeared: " << name;
+    EXPECT_TRUE(name == kDocument || name == kBackup) << "a file appeared: " << name;
   const auto document = Content(folder, kDocument);
   const auto backup = Content(folder, kBackup);
-  const auto working = Content(folder, kWorking);
   EXPECT_TRUE(document == c.original || backup == c.original) << "the previous content is lost";
-  if (working) {
-    EXPECT_TRUE(IsPrefix(*working, c.firstPass)) << "the working file holds something else";
-  }
   if (!document) {
     ++phases.betweenRenames;
   } else if (*document == c.original) {

@@ -51,4 +51,11 @@ class OwnBackupError : public std::runtime_error {
   OwnBackupError();
 };
 
+// An SW document that holds 8-bit text and no escape: converting it again would keep only the
+// converted text as its backup, and lose the SW original kept there.
+class AlreadyConvertedError : public std::runtime_error {
+ public:
+  AlreadyConvertedError();
+};
+
 }  // namespace kirlat
