@@ -12,7 +12,7 @@ OwnBackupError::OwnBackupError()
     : std::runtime_error("The file's backup would have its own name; rename the file to convert it") {}
 
 AlreadyConvertedError::AlreadyConvertedError()
-    : std::runtime_error("The file holds 8-bit text and no SW escape: it is converted already") {}
+    : RefusedFileError("The file holds 8-bit text and no SW escape: it is converted already") {}
 
 namespace {
 
@@ -107,7 +107,7 @@ template <typename Step>
 void KeepingWorkingFileOnFailure(WorkingFile& working, const ConversionPaths& paths, Step step) {
   try {
     step();
-  } catch (const AlreadyConvertedError&) {
+  } catch (const RefusedFileError&) {
     throw;
   } catch (const DocumentReplacedError&) {
     throw;

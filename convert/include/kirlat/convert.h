@@ -51,9 +51,16 @@ class OwnBackupError : public std::runtime_error {
   OwnBackupError();
 };
 
+// A file refused for what it holds, before anything is changed: no working file is kept, and the
+// document and its backup stay as they were.
+class RefusedFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // An SW document that holds 8-bit text and no escape: converting it again would keep only the
 // converted text as its backup, and lose the SW original kept there.
-class AlreadyConvertedError : public std::runtime_error {
+class AlreadyConvertedError : public RefusedFileError {
  public:
   AlreadyConvertedError();
 };
