@@ -31,7 +31,7 @@ constexpr std::string_view kEscapeStart = "\\UNICODE";
 constexpr std::string_view kExactOpening = "\\UNICODE{0x";
 constexpr std::size_t kThreeDigitLength = 15;  // the digits stand at 12 to 14, counted from 1
 constexpr std::size_t kDigitsAt = 11;
-constexpr std::size_t kLongestEscape = 16;
+constexpr std::size_t kLongestEscape = 18;  // six digits, enough for any code point
 
 constexpr int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -41,17 +41,22 @@ constexpr int HexValue(char c) {
 }
 
 // The value of an exact escape with `digits` digits at the start of `text`, if it is one.
-std::optional<char16_t> ExactEscape(std::string_view text, std::size_t digits) {
+std::optional<std::uint32_t> ExactEscape(std::string_view text, std::size_t digits) {
   if (text.size() < kExactOpening.size() + digits + 1 || !text.starts_with(kExactOpening) ||
       text[kExactOpening.size() + digits] != '}')
     return std::nullopt;
-  unsigned value = 0;
+  std::uint32_t value = 0;
   for (char c : text.substr(kExactOpening.size(), digits)) {
     const int digit = HexValue(c);
     if (digit < 0) return std::nullopt;
-    value = value * 16 + static_cast<unsigned>(digit);
+    value = value * 16 + static_cast<std::uint32_t>(digit);
   }
-  return static_cast<char16_t>(value);
+  return value;
+}
+
+// A code point beyond the 16 bits of the code page tables is no character of theirs.
+char FromCodePoint(const CodePage& codePage, std::uint32_t codePoint) {
+  return codePoint <= 0xFFFF ? codePage.FromUnicode(static_cast<char16_t>(codePoint)) : CodePage::kMissing;
 }
 
 // The three digit characters as a hexadecimal number: they run to the first zero byte, and there
@@ -77,9 +82,9 @@ void DecodeAtBackslash(TextInput& input, TextOutput& output, const CodePage& cod
     input.Skip(1);
     return;
   }
-  for (std::size_t digits : {2, 4}) {
-    if (const auto unit = ExactEscape(text, digits)) {
-      output.PutChar(codePage.FromUnicode(*unit));
+  for (std::size_t digits : {2, 4, 5, 6}) {
+    if (const auto codePoint = ExactEscape(text, digits)) {
+      output.PutChar(FromCodePoint(codePage, *codePoint));
       input.Skip(kExactOpening.size() + digits + 1);
       ++summary.escapes;
       return;
@@ -122,9 +127,9 @@ constexpr std::uint64_t kEscapeTail = EightBytes({'E', '{', '0', 'x', 0, 0, 0, '
 constexpr std::uint64_t kEscapeTailMask = EightBytes({-1, -1, -1, -1, 0, 0, 0, -1});
 
 // The value of the escape at `at` if it is exactly "\UNICODE{0x", three digits and "}", the form of
-// nearly every escape in an SW document; -1 otherwise. Such an escape is never one of the exact
-// two- or four-digit forms (its 14th character is a digit, its 15th a brace), so its value is the
-// one DecodeAtBackslash would find. `at` has at least kThreeDigitLength bytes.
+// nearly every escape in an SW document; -1 otherwise. Such an escape is never one of the other
+// exact forms (its 14th character is a digit, its 15th a brace), so its value is the one
+// DecodeAtBackslash would find. `at` has at least kThreeDigitLength bytes.
 int ExactThreeDigitValue(const char* at) {
   if (EightBytes(at) != kEscapeHead || (EightBytes(at + 7) & kEscapeTailMask) != kEscapeTail) return -1;
   const auto digit = [&](std::size_t i) { return kHexDigits[static_cast<unsigned char>(at[kDigitsAt + i])]; };

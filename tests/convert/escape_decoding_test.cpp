@@ -96,15 +96,53 @@ TEST(DecodeEscapes, EdgeCases) {
   for (const auto& c : cases) EXPECT_EQ(Shown(Decoded(c.codePage, c.input)), Shown(c.output)) << c.codePage << ' ' << Shown(c.input);
 }
 
+// One escape of each form, with what each code page makes of it: the exact forms of two to six
+// digits are taken whole, and every other is read by the three-digit rule.
+struct EscapeForms {
+  const char* name;
+  std::string input;
+  std::string cp866;
+  std::string cp1251;
+};
+
+TEST(DecodeEscapes, EscapesOfEveryDigitCount) {
+  const EscapeForms cases[] = {
+      {"two digits", "\\UNICODE{0xAB}.", "?.", "\xAB."},
+      {"two digits, small letters", "\\UNICODE{0xab}.", "?.", "\xAB."},
+      {"three digits", "\\UNICODE{0x410}.", "\x80.", "\xC0."},
+      {"four digits", "\\UNICODE{0x2116}.", "\xFC.", "\xB9."},
+      {"four digits, leading zero", "\\UNICODE{0x0410}.", "\x80.", "\xC0."},
+      {"five digits", "\\UNICODE{0x1F600}.", "?.", "?."},
+      {"five digits, leading zeros", "\\UNICODE{0x00410}.", "\x80.", "\xC0."},
+      {"six digits", "\\UNICODE{0x10FFFF}.", "?.", "?."},
+      {"six digits, leading zeros", "\\UNICODE{0x000041}.", "A.", "A."},
+      {"six digits beyond Unicode", "\\UNICODE{0xFFFFFF}.", "?.", "?."},
+      {"four digits, a surrogate", "\\UNICODE{0xD800}.", "?.", "?."},
+      {"at the end of the text", "\\UNICODE{0x1F600}", "?", "?"},
+      // Seven digits are no exact form: the three-digit rule reads 0x01F and leaves the rest.
+      {"seven digits", "\\UNICODE{0x01F6000}", "\x1F" "000}", "\x1F" "000}"},
+      {"five digits, no brace", "\\UNICODE{0x1F600 and more", "?0 and more", "?0 and more"},
+      {"three-digit rule, other characters", "\\UNICODExyz410!.", "\x80.", "\xC0."},
+      {"three-digit rule, a zero byte", Bytes("\\UNICODE{0x41\0}.", 16), "A.", "A."},
+      {"three-digit rule, a line end", "\\UNICODE{0x410\r\n}", "\x80\n}", "\xC0\n}"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Shown(Decoded(866, c.input)), Shown(c.cp866)) << c.name;
+    EXPECT_EQ(Shown(Decoded(1251, c.input)), Shown(c.cp1251)) << c.name;
+  }
+}
+
 // The escape's characters split between two buffers of the input, at every place.
 TEST(DecodeEscapes, EscapesAcrossTheBufferBoundary) {
   const DecodeCase escapes[] = {
       {1251, "\\UNICODE{0x410}", "\xC0"},
       {1251, "\\UNICODE{0xAB}", "\xAB"},
       {1251, "\\UNICODE{0x2116}", "\xB9"},
+      {1251, "\\UNICODE{0x00410}", "\xC0"},
+      {1251, "\\UNICODE{0x000041}", "A"},
   };
   for (const auto& e : escapes)
-    for (std::size_t at = TextInput::kBufferSize - 17; at <= TextInput::kBufferSize + 1; ++at) {
+    for (std::size_t at = TextInput::kBufferSize - 19; at <= TextInput::kBufferSize + 1; ++at) {
       const std::string before(at, 'a');
       const std::string decoded = Decoded(e.codePage, before + e.input + "z");
       EXPECT_TRUE(decoded == before + e.output + "z") << Shown(e.input) << " at " << at << ": ..."
