@@ -79,6 +79,10 @@ void RunPass(benchmark::State& state, const std::string& input, Pass pass) {
 
 void DecodeEscapes1251(benchmark::State& state) { RunPass(state, Documents::Get().sw, Decode1251); }
 
+void DecodeEscapesUtf8(benchmark::State& state) {
+  RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) { kirlat::DecodeEscapesToUtf8(in, out); });
+}
+
 void MergeShortLines(benchmark::State& state) {
   RunPass(state, Documents::Get().decoded, [](TextInput& in, TextOutput& out) { kirlat::MergeShortLines(in, out); });
 }
@@ -96,6 +100,7 @@ void EncodeEscapes866(benchmark::State& state) {
 }
 
 BENCHMARK(DecodeEscapes1251)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeEscapesUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeEscapes1251)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeEscapes866)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include <exception>
+#include <functional>
 #include <thread>
 
 #include "code_pages.h"
@@ -20,10 +21,23 @@
 
 namespace kirlat {
 
-void ConvertFromSW(int codePage, bool merge, const std::string& path) {
+namespace {
+
+using Decoder = std::function<DecodingSummary(TextInput& input, TextOutput& output)>;
+
+// The decoding pass into the code page numbered `codePage`.
+Decoder DecoderFor(int codePage) {
+  if (codePage == kUtf8CodePage) return DecodeEscapesToUtf8;
   const CodePage& table = CodePage::ForNumber(codePage);
+  return [&table](TextInput& input, TextOutput& output) { return DecodeEscapes(input, output, table); };
+}
+
+}  // namespace
+
+void ConvertFromSW(int codePage, bool merge, const std::string& path) {
+  const Decoder decoder = DecoderFor(codePage);
   const auto decode = [&](TextInput& input, TextOutput& output) {
-    if (DecodeEscapes(input, output, table).LooksConverted()) throw AlreadyConvertedError();
+    if (decoder(input, output).LooksConverted()) throw AlreadyConvertedError();
   };
   ConvertInPlace(path, decode, merge ? Pass(MergeShortLines) : Pass());
 }
@@ -70,7 +84,7 @@ void BlockBrokenPipeSignal() {
 // The decoding pass and the merge pass run side by side, joined by a pipe, so that a stream of any
 // length is converted with the memory of the two passes alone. A failure of either ends both: the
 // decoder's error after the merge has written what came before it, the merge's at once.
-void FilterDecodedAndMerged(int input, int output, const CodePage& table) {
+void FilterDecodedAndMerged(int input, int output, const Decoder& decoder) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) ThrowIoError(errno, kStream);
   File decodedIn = File::Adopt(ends[0], kStream);
@@ -81,7 +95,7 @@ void FilterDecodedAndMerged(int input, int output, const CodePage& table) {
     BlockBrokenPipeSignal();
     try {
       File source = File::Duplicate(input, kStream);
-      Filter(source, decodedOut, [&](TextInput& in, TextOutput& out) { DecodeEscapes(in, out, table); });
+      Filter(source, decodedOut, [&](TextInput& in, TextOutput& out) { decoder(in, out); });
     } catch (...) {
       decodingError = std::current_exception();
     }
@@ -102,9 +116,9 @@ void FilterDecodedAndMerged(int input, int output, const CodePage& table) {
 }  // namespace
 
 void FilterFromSW(int codePage, bool merge, int input, int output) {
-  const CodePage& table = CodePage::ForNumber(codePage);
-  if (merge) return FilterDecodedAndMerged(input, output, table);
-  Filter(input, output, [&](TextInput& in, TextOutput& out) { DecodeEscapes(in, out, table); });
+  const Decoder decoder = DecoderFor(codePage);
+  if (merge) return FilterDecodedAndMerged(input, output, decoder);
+  Filter(input, output, [&](TextInput& in, TextOutput& out) { decoder(in, out); });
 }
 
 void FilterToSW(int codePage, int input, int output) {

@@ -28,4 +28,8 @@ struct DecodingSummary {
 // ends inside is copied as it is.
 DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage);
 
+// The same pass with the UTF-8 bytes of each escape's code point in place of a code page's byte. An
+// escape of a surrogate or of a value above 10FFFF stops it with NoSuchCharacterError.
+DecodingSummary DecodeEscapesToUtf8(TextInput& input, TextOutput& output);
+
 }  // namespace kirlat

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
@@ -105,6 +106,10 @@ TEST(Filters, GiveWhatTheConversionsInPlaceGive) {
        [](const std::string& p) { ConvertFromSW(866, false, p); }},
       {"tosw", [](int i, int o) { FilterToSW(1251, i, o); }, tex,
        [](const std::string& p) { ConvertToSW(1251, p); }},
+      {"fromsw 65001 merging", [](int i, int o) { FilterFromSW(kUtf8CodePage, true, i, o); }, sw,
+       [](const std::string& p) { ConvertFromSW(kUtf8CodePage, true, p); }},
+      {"fromsw 65001", [](int i, int o) { FilterFromSW(kUtf8CodePage, false, i, o); }, sw,
+       [](const std::string& p) { ConvertFromSW(kUtf8CodePage, false, p); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,6 +132,18 @@ TEST(Filters, AFailureLeavesTheConvertedTextBeforeIt) {
     const std::string stable = merge ? expected.substr(0, expected.rfind("\r\n", expected.size() - 3)) : expected;
     EXPECT_TRUE(filtered.output.starts_with(stable)) << filtered.output.size() << " bytes";
     EXPECT_LE(filtered.output.size(), expected.size() + 2);
+  }
+}
+
+// A stream cannot be read again, but the line of an escape of no character is counted all the same.
+TEST(Filters, AnEscapeOfNoCharacterNamesItsLine) {
+  const std::string before = SwText(300 << 10);
+  const std::size_t lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::string input = before + "x\\UNICODE{0xD800} and more\r\n" + SwText(300 << 10);
+  for (const bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merging" : "not merging");
+    const Filtered filtered = RunFilter([&](int i, int o) { FilterFromSW(kUtf8CodePage, merge, i, o); }, input);
+    EXPECT_EQ(filtered.message, "Line " + std::to_string(lines + 1) + ": \\UNICODE{0xD800} names no character");
   }
 }
 

@@ -5,15 +5,21 @@
 // stream instead. Every failure is an exception derived from std::runtime_error, whose what() is
 // the message for the user; the classes below say what kind of failure it was.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
 namespace kirlat {
 
-// SW document to Russian TeX in code page 866 or 1251; with `merge`, short lines are rejoined.
+// The code pages, numbered as Windows numbers them: 866 (DOS Cyrillic), 1251 (Windows Cyrillic) and
+// this one, UTF-8, what LaTeX reads today. Any other number is std::invalid_argument.
+inline constexpr int kUtf8CodePage = 65001;
+
+// SW document to Russian TeX in code page 866, 1251 or 65001; with `merge`, short lines are
+// rejoined.
 void ConvertFromSW(int codePage, bool merge, const std::string& path);
 
-// Russian TeX in code page 866 or 1251 to SW document.
+// Russian TeX in code page 866, 1251 or 65001 to SW document.
 void ConvertToSW(int codePage, const std::string& path);
 
 // The same conversions from one open descriptor to another (a pipe, a terminal, a file), read to
@@ -63,6 +69,14 @@ class RefusedFileError : public std::runtime_error {
 class AlreadyConvertedError : public RefusedFileError {
  public:
   AlreadyConvertedError();
+};
+
+// An escape, in an SW document converted to UTF-8, of a surrogate or of a value above 10FFFF,
+// which UTF-8 cannot hold: "Line 12: \UNICODE{0xD800} names no character". Lines are counted from
+// 1, and end at CR LF, a lone CR or a lone LF.
+class NoSuchCharacterError : public RefusedFileError {
+ public:
+  NoSuchCharacterError(std::size_t line, const std::string& escape);
 };
 
 }  // namespace kirlat
