@@ -32,6 +32,13 @@ Decoder DecoderFor(int codePage) {
   return [&table](TextInput& input, TextOutput& output) { return DecodeEscapes(input, output, table); };
 }
 
+// The encoding pass from the code page numbered `codePage`.
+Pass EncoderFor(int codePage) {
+  if (codePage == kUtf8CodePage) return EncodeEscapesFromUtf8;
+  const CodePage& table = CodePage::ForNumber(codePage);
+  return [&table](TextInput& input, TextOutput& output) { EncodeEscapes(input, output, table); };
+}
+
 }  // namespace
 
 void ConvertFromSW(int codePage, bool merge, const std::string& path) {
@@ -42,11 +49,7 @@ void ConvertFromSW(int codePage, bool merge, const std::string& path) {
   ConvertInPlace(path, decode, merge ? Pass(MergeShortLines) : Pass());
 }
 
-void ConvertToSW(int codePage, const std::string& path) {
-  const CodePage& table = CodePage::ForNumber(codePage);
-  ConvertInPlace(
-      path, [&](TextInput& input, TextOutput& output) { EncodeEscapes(input, output, table); }, Pass());
-}
+void ConvertToSW(int codePage, const std::string& path) { ConvertInPlace(path, EncoderFor(codePage), Pass()); }
 
 namespace {
 
@@ -121,9 +124,6 @@ void FilterFromSW(int codePage, bool merge, int input, int output) {
   Filter(input, output, [&](TextInput& in, TextOutput& out) { decoder(in, out); });
 }
 
-void FilterToSW(int codePage, int input, int output) {
-  const CodePage& table = CodePage::ForNumber(codePage);
-  Filter(input, output, [&](TextInput& in, TextOutput& out) { EncodeEscapes(in, out, table); });
-}
+void FilterToSW(int codePage, int input, int output) { Filter(input, output, EncoderFor(codePage)); }
 
 }  // namespace kirlat

@@ -11,4 +11,9 @@ namespace kirlat {
 // copied.
 void EncodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage);
 
+// The same pass on UTF-8 text: each code point from 0x80 up becomes its escape, with two to six
+// digits, and ASCII is copied; a byte-order mark is a character like any other. Text that is not
+// valid UTF-8 stops it with InvalidUtf8Error, once what came before it is written.
+void EncodeEscapesFromUtf8(TextInput& input, TextOutput& output);
+
 }  // namespace kirlat

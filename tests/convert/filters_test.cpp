@@ -93,6 +93,7 @@ Filtered RunFilter(const std::function<void(int, int)>& filter, const std::strin
 TEST(Filters, GiveWhatTheConversionsInPlaceGive) {
   const std::string sw = SwText(1 << 20);  // many times what a pipe holds
   const std::string tex = ConvertedInPlace([](const std::string& p) { ConvertFromSW(1251, false, p); }, sw);
+  const std::string utf8 = ConvertedInPlace([](const std::string& p) { ConvertFromSW(kUtf8CodePage, false, p); }, sw);
   struct Case {
     const char* name;
     std::function<void(int, int)> filter;
@@ -110,6 +111,8 @@ TEST(Filters, GiveWhatTheConversionsInPlaceGive) {
        [](const std::string& p) { ConvertFromSW(kUtf8CodePage, true, p); }},
       {"fromsw 65001", [](int i, int o) { FilterFromSW(kUtf8CodePage, false, i, o); }, sw,
        [](const std::string& p) { ConvertFromSW(kUtf8CodePage, false, p); }},
+      {"tosw 65001", [](int i, int o) { FilterToSW(kUtf8CodePage, i, o); }, utf8,
+       [](const std::string& p) { ConvertToSW(kUtf8CodePage, p); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,6 +148,14 @@ TEST(Filters, AnEscapeOfNoCharacterNamesItsLine) {
     const Filtered filtered = RunFilter([&](int i, int o) { FilterFromSW(kUtf8CodePage, merge, i, o); }, input);
     EXPECT_EQ(filtered.message, "Line " + std::to_string(lines + 1) + ": \\UNICODE{0xD800} names no character");
   }
+}
+
+// Text that is not UTF-8 is found at its offset in the whole stream, after the text before it.
+TEST(Filters, TextThatIsNotUtf8NamesItsOffset) {
+  const std::string before(300 << 10, 'a');
+  const Filtered filtered = RunFilter([](int i, int o) { FilterToSW(kUtf8CodePage, i, o); }, before + "\xFF more");
+  EXPECT_EQ(filtered.message, "Byte " + std::to_string(before.size()) + " is not valid UTF-8");
+  EXPECT_TRUE(filtered.output == before) << filtered.output.size() << " bytes";
 }
 
 TEST(Filters, AClosedOutputIsAFailedWriteAndEndsBothPasses) {

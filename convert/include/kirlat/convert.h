@@ -6,6 +6,7 @@
 // the message for the user; the classes below say what kind of failure it was.
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -77,6 +78,14 @@ class AlreadyConvertedError : public RefusedFileError {
 class NoSuchCharacterError : public RefusedFileError {
  public:
   NoSuchCharacterError(std::size_t line, const std::string& escape);
+};
+
+// Text given as UTF-8 that is not: "Byte 1234 is not valid UTF-8", with the offset, counted from 0,
+// of the first sequence that is wrong (a continuation byte where none belongs, a sequence cut
+// short, an overlong form, a surrogate, a value above 10FFFF).
+class InvalidUtf8Error : public RefusedFileError {
+ public:
+  explicit InvalidUtf8Error(std::uint64_t offset);
 };
 
 }  // namespace kirlat
