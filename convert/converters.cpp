@@ -21,6 +21,9 @@
 
 namespace kirlat {
 
+Utf8TextError::Utf8TextError()
+    : RefusedFileError("The file is UTF-8 text; convert it with code page " + std::to_string(kUtf8CodePage)) {}
+
 namespace {
 
 using Decoder = std::function<DecodingSummary(TextInput& input, TextOutput& output)>;
@@ -32,11 +35,15 @@ Decoder DecoderFor(int codePage) {
   return [&table](TextInput& input, TextOutput& output) { return DecodeEscapes(input, output, table); };
 }
 
-// The encoding pass from the code page numbered `codePage`.
+// The encoding pass from the code page numbered `codePage`. UTF-8 text given as 866 or 1251 would
+// become escapes of the wrong letters; a stream's are written already when that is known, so the
+// filter fails after them.
 Pass EncoderFor(int codePage) {
   if (codePage == kUtf8CodePage) return EncodeEscapesFromUtf8;
   const CodePage& table = CodePage::ForNumber(codePage);
-  return [&table](TextInput& input, TextOutput& output) { EncodeEscapes(input, output, table); };
+  return [&table](TextInput& input, TextOutput& output) {
+    if (EncodeEscapes(input, output, table).utf8Text) throw Utf8TextError();
+  };
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "include/kirlat/convert.h"
+#include "utf8_detection.h"
 #include "utf8_sequences.h"
 
 namespace kirlat {
@@ -78,6 +79,14 @@ const EscapeTable& EscapesOf(const CodePage& codePage) {
 // Input bytes encoded at a time: their escapes, at worst, must fit in the output's buffer at once.
 constexpr std::size_t kPiece = TextOutput::kMaxReserve / Escape::kRoom;
 
+// How much of `text`, which Peek showed for kLongestUtf8Sequence bytes, to encode now: at most
+// `most` bytes, such that every UTF-8 sequence that starts in them ends in `text`. Peek shows fewer
+// bytes only where the text ends, and then a sequence that runs past them is cut short.
+std::size_t PieceOf(std::string_view text, std::size_t most) {
+  if (text.size() < kLongestUtf8Sequence) return text.size();
+  return std::min(text.size() - (kLongestUtf8Sequence - 1), most);
+}
+
 // Every byte below 0x80 copied and every other one replaced by its escape, straight into the
 // output's buffer. Russian text mixes the two at random, so both take the same branch-free way.
 void EncodePiece(std::string_view piece, TextOutput& output, const EscapeTable& escapes) {
@@ -136,14 +145,6 @@ const char* EncodeShortSequences(const char* at, const char* end, char*& out, co
 // each byte and the longest escape after them, must fit in the output's buffer at once.
 constexpr std::size_t kUtf8Piece = (TextOutput::kMaxReserve - kLongestEscape) / Escape::kRoom;
 
-// How much of `text`, which Peek showed for kLongestUtf8Sequence bytes, to encode now: a piece such
-// that every sequence that starts in it ends in `text`. Peek shows fewer bytes only where the text
-// ends, and then a sequence that runs past them is cut short.
-std::size_t Utf8PieceOf(std::string_view text) {
-  if (text.size() < kLongestUtf8Sequence) return text.size();
-  return std::min(text.size() - (kLongestUtf8Sequence - 1), kUtf8Piece);
-}
-
 // Encodes the sequences that start in the first `piece` bytes of `text` straight into the output's
 // buffer, and returns how much of `text` they take. `offset` is where `text` stands in the whole
 // text, for the message of an invalid sequence; what came before it is written all the same.
@@ -176,20 +177,24 @@ std::size_t EncodeUtf8Piece(std::string_view text, std::size_t piece, TextOutput
 InvalidUtf8Error::InvalidUtf8Error(std::uint64_t offset)
     : RefusedFileError("Byte " + std::to_string(offset) + " is not valid UTF-8") {}
 
-void EncodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
+EncodingSummary EncodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
   const EscapeTable& escapes = EscapesOf(codePage);
-  for (std::string_view text = input.Peek(); !text.empty(); text = input.Peek()) {
-    const std::size_t size = std::min(text.size(), kPiece);
+  Utf8Detector utf8;
+  for (std::string_view text = input.Peek(kLongestUtf8Sequence); !text.empty();
+       text = input.Peek(kLongestUtf8Sequence)) {
+    const std::size_t size = PieceOf(text, kPiece);
+    utf8.See(text, size);
     EncodePiece(text.substr(0, size), output, escapes);
     input.Skip(size);
   }
+  return {utf8.FoundUtf8()};
 }
 
 void EncodeEscapesFromUtf8(TextInput& input, TextOutput& output) {
   std::uint64_t offset = 0;
   for (std::string_view text = input.Peek(kLongestUtf8Sequence); !text.empty();
        text = input.Peek(kLongestUtf8Sequence)) {
-    const std::size_t used = EncodeUtf8Piece(text, Utf8PieceOf(text), output, offset);
+    const std::size_t used = EncodeUtf8Piece(text, PieceOf(text, kUtf8Piece), output, offset);
     input.Skip(used);
     offset += used;
   }

@@ -248,7 +248,55 @@ TEST(ConvertToSW, TextThatIsNotUtf8IsRefusedAndChangesNothing) {
     } catch (const InvalidUtf8Error& error) {
       EXPECT_EQ(std::string(error.what()), InvalidAt(offset));
     }
-    EXPECT_EQ(testing::Snapshot(folder), before) << Shown(input);
+    EXPECT_TRUE(testing::Snapshot(folder) == before) << "the folder changed for " << Shown(input);
+  }
+}
+
+// UTF-8 text given as code page 866 or 1251 would become escapes of the wrong letters: it is refused
+// and nothing changes. Text that is not UTF-8, or holds nothing beyond ASCII, is converted.
+TEST(ConvertToSW, RefusesUtf8TextForTheOldCodePages) {
+  struct Case {
+    const char* name;
+    std::string input;
+    bool refused;
+  };
+  std::string russianUtf8;  // sequences across every piece of the pass, and the input's buffers
+  while (russianUtf8.size() < 3 * TextInput::kBufferSize) russianUtf8 += "\xD0\x94\xD0\xB0 \xE2\x80\x94 \xD1\x91\r\n";
+  const Case cases[] = {
+      {"Russian in UTF-8", "\\section{\xD0\x94\xD0\xB0}\r\n", true},
+      {"a long Russian text in UTF-8", russianUtf8, true},
+      {"a letter of UTF-8 across the input's buffers", std::string(TextInput::kBufferSize - 1, 'a') + "\xD0\x90", true},
+      {"a four-byte sequence", "\xF0\x9F\x98\x80", true},
+      {"a byte-order mark and ASCII", "\xEF\xBB\xBF\\documentclass{article}", true},
+      {"UTF-8 up to the end mark", "\xD0\x94\x1A\xC4\xE0", true},
+      {"plain ASCII", "\\documentclass{article}\r\n", false},
+      {"empty", "", false},
+      {"Russian in code page 1251", "\\section{\xC4\xE0}\r\n", false},
+      {"Russian in code page 866", "\\section{\x84\xA0}\r\n", false},
+      {"UTF-8 and then a byte of 1251", russianUtf8 + "\xC0", false},
+      {"UTF-8 cut short at the end", "\xD0\x94\xD0", false},
+  };
+  for (const int codePage : {866, 1251}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", code page " + std::to_string(codePage));
+      TempFolder folder;
+      folder.Write("paper.tex", c.input);
+      folder.Write("paper.~te", "old backup");
+      const auto before = testing::Snapshot(folder);
+      std::string message;
+      try {
+        ConvertToSW(codePage, folder / "paper.tex");
+      } catch (const Utf8TextError& error) {
+        message = error.what();
+      }
+      if (c.refused) {
+        EXPECT_EQ(message, "The file is UTF-8 text; convert it with code page 65001");
+        EXPECT_TRUE(testing::Snapshot(folder) == before) << "the folder changed";
+      } else {
+        EXPECT_EQ(message, "");
+        EXPECT_TRUE(folder.Read("paper.tex") == Encoded(codePage, c.input.substr(0, c.input.find('\x1A'))));
+      }
+    }
   }
 }
 

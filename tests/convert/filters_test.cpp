@@ -158,6 +158,19 @@ TEST(Filters, TextThatIsNotUtf8NamesItsOffset) {
   EXPECT_TRUE(filtered.output == before) << filtered.output.size() << " bytes";
 }
 
+// A stream cannot be held back until it is known to be UTF-8: it is converted as asked, and then the
+// filter fails with the same message as the conversion in place.
+TEST(Filters, Utf8TextForAnOldCodePageFailsAfterTheWholeStream) {
+  std::string utf8, expected;
+  while (utf8.size() < (300 << 10)) {
+    utf8 += "\xD0\x94\xD0\xB0 \r\n";  // "Да" in UTF-8, and as code page 1251: "Р”Р°"
+    expected += "\\UNICODE{0x420}\\UNICODE{0x201D}\\UNICODE{0x420}\\UNICODE{0xB0} \r\n";
+  }
+  const Filtered filtered = RunFilter([](int i, int o) { FilterToSW(1251, i, o); }, utf8);
+  EXPECT_EQ(filtered.message, "The file is UTF-8 text; convert it with code page 65001");
+  EXPECT_TRUE(filtered.output == expected) << filtered.output.size() << " bytes";
+}
+
 TEST(Filters, AClosedOutputIsAFailedWriteAndEndsBothPasses) {
   int in[2], out[2];
   ASSERT_EQ(::pipe(in), 0);

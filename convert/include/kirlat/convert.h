@@ -88,4 +88,12 @@ class InvalidUtf8Error : public RefusedFileError {
   explicit InvalidUtf8Error(std::uint64_t offset);
 };
 
+// Text given as code page 866 or 1251 that is valid UTF-8 with a character beyond ASCII, which
+// would become escapes of the wrong letters: "The file is UTF-8 text; convert it with code page
+// 65001". A filter fails with it after writing the whole stream, which it cannot hold back.
+class Utf8TextError : public RefusedFileError {
+ public:
+  Utf8TextError();
+};
+
 }  // namespace kirlat
