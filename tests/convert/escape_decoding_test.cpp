@@ -145,6 +145,7 @@ TEST(DecodeEscapes, EscapesOfEveryDigitCount) {
       {"three-digit rule, other characters", "\\UNICODExyz410!.", "\x80.", "\xC0.", "\xD0\x90."},
       {"three-digit rule, a zero byte", Bytes("\\UNICODE{0x41\0}.", 16), "A.", "A.", "A."},
       {"three-digit rule, a line end", "\\UNICODE{0x410\r\n}", "\x80\n}", "\xC0\n}", "\xD0\x90\n}"},
+      {"the end mark ends the text", "\\UNICODE{0x410}.\x1A\\UNICODE{0xD800}", "\x80.", "\xC0.", "\xD0\x90."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Shown(Decoded(866, c.input)), Shown(c.cp866)) << c.name;
