@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "app/Unit1.h"
-#include "app/Unit2.h"
+#include "app/about_box.h"
+#include "app/main_window.h"
 #include "app/error_report.h"
 
 namespace kirlat {
@@ -16,13 +16,13 @@ int RunWindowApplication(QApplication& application, const std::vector<std::strin
   application.setDesktopFileName(QStringLiteral("kirlat"));
   application.setWindowIcon(QIcon(QStringLiteral(":/images/kirlat.png")));
 
-  TForm1 Form1(arguments);
-  TAboutBox AboutBox(&Form1);
-  Form1.SetAboutBox(&AboutBox);
+  MainWindow mainWindow(arguments);
+  AboutBox aboutBox(&mainWindow);
+  mainWindow.SetAboutBox(&aboutBox);
 
-  Form1.show();
+  mainWindow.show();
   const int loopStatus = application.exec();
-  return loopStatus != 0 ? loopStatus : Form1.ExitStatus();
+  return loopStatus != 0 ? loopStatus : mainWindow.ExitStatus();
 }
 
 }  // namespace kirlat

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "app/window_application.h"
 #include "tests/app/modal_actions.h"
 #include "tests/support/temp_folder.h"
@@ -23,18 +23,18 @@ namespace {
 
 const std::string kDocument = "\\UNICODE{0x414}\\UNICODE{0x430}\r\n";
 
-kirlat::TForm1* VisibleMainWindow() {
+kirlat::MainWindow* VisibleMainWindow() {
   for (QWidget* window : QApplication::topLevelWidgets())
-    if (auto* form = qobject_cast<kirlat::TForm1*>(window); form && form->isVisible()) return form;
+    if (auto* form = qobject_cast<kirlat::MainWindow*>(window); form && form->isVisible()) return form;
   return nullptr;
 }
 
 // Runs the program; `whileRunning` runs once the main window is on screen. A program that
 // does not end within seconds is ended by force, which fails the test through its result.
-int Run(const std::vector<std::string>& arguments, std::function<void(kirlat::TForm1&)> whileRunning = {}) {
+int Run(const std::vector<std::string>& arguments, std::function<void(kirlat::MainWindow&)> whileRunning = {}) {
   QTimer waitForWindow;
   QObject::connect(&waitForWindow, &QTimer::timeout, [&] {
-    if (kirlat::TForm1* form = VisibleMainWindow()) {
+    if (kirlat::MainWindow* form = VisibleMainWindow()) {
       waitForWindow.stop();
       whileRunning(*form);
     }
@@ -47,7 +47,7 @@ int Run(const std::vector<std::string>& arguments, std::function<void(kirlat::TF
   return kirlat::RunWindowApplication(*qApp, arguments);
 }
 
-void ChooseExit(kirlat::TForm1& form) { form.findChild<QAction*>(QStringLiteral("N2"))->trigger(); }
+void ChooseExit(kirlat::MainWindow& form) { form.findChild<QAction*>(QStringLiteral("N2"))->trigger(); }
 
 // What the code under test writes to stderr while it lives.
 class StderrCapture {
@@ -80,7 +80,7 @@ class StartUpTest : public QObject {
     MessageBoxSeen seen;
     ModalActions actions({CloseMessageBox(seen)});
     bool windowShown = false;
-    const int status = Run({"fromsw", "866", folder / "missing.tex"}, [&](kirlat::TForm1& form) {
+    const int status = Run({"fromsw", "866", folder / "missing.tex"}, [&](kirlat::MainWindow& form) {
       windowShown = true;
       ChooseExit(form);
     });
@@ -134,7 +134,7 @@ class StartUpTest : public QObject {
     for (const QString& argument : arguments)
       argumentList.push_back(argument == "PATH" ? folder / "paper.tex" : argument.toStdString());
     bool windowShown = false;
-    const int status = Run(argumentList, [&](kirlat::TForm1& form) {
+    const int status = Run(argumentList, [&](kirlat::MainWindow& form) {
       windowShown = true;
       ChooseExit(form);
     });
@@ -144,7 +144,7 @@ class StartUpTest : public QObject {
   }
 
   void closingTheWindowEndsTheProgram() {
-    QCOMPARE(Run({}, [](kirlat::TForm1& form) { form.close(); }), 0);
+    QCOMPARE(Run({}, [](kirlat::MainWindow& form) { form.close(); }), 0);
   }
 
   void theApplicationIsNamedKirlat() {

@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/main_window.h"
 
 #include <QFile>
 #include <QIcon>
@@ -9,14 +9,14 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/Unit2.h"
+#include "app/about_box.h"
 #include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/screen_centre.h"
 #include "app/shell_font.h"
 #include "app/wait_cursor.h"
 #include <kirlat/convert.h>
-#include "ui_Unit1.h"
+#include "ui_main_window.h"
 
 namespace kirlat {
 
@@ -51,12 +51,12 @@ void RequestQuit() {
 }  // namespace
 
 // "Все файлы" (all files) is "*": "*.*" would leave out the many names here that have no dot.
-TForm1::TForm1(std::vector<std::string> arguments)
-    : ui(std::make_unique<Ui::TForm1>()),
-      OpenDialog1(this, QStringLiteral("Открыть файл SW/SWP/SN Document"),
+MainWindow::MainWindow(std::vector<std::string> arguments)
+    : ui(std::make_unique<Ui::MainWindow>()),
+      fromSWDialog_(this, QStringLiteral("Открыть файл SW/SWP/SN Document"),
                   {{QStringLiteral("SW/SWP/SN Document (*.tex)"), QStringLiteral("*.tex")},
                    {QStringLiteral("Все файлы"), QStringLiteral("*")}}),
-      OpenDialog2(this, QStringLiteral("Открыть файл LaTeX (с кириллическим текстом)"),
+      toSWDialog_(this, QStringLiteral("Открыть файл LaTeX (с кириллическим текстом)"),
                   {{QStringLiteral("LaTeX (*.tex)"), QStringLiteral("*.tex")},
                    {QStringLiteral("Все файлы"), QStringLiteral("*")}}),
       arguments_(std::move(arguments)),
@@ -64,8 +64,8 @@ TForm1::TForm1(std::vector<std::string> arguments)
   ui->setupUi(this);
   setFont(ShellFont());
   ui->N1->setFont(ShellFont());
-  OpenDialog1.setObjectName(QStringLiteral("OpenDialog1"));
-  OpenDialog2.setObjectName(QStringLiteral("OpenDialog2"));
+  fromSWDialog_.setObjectName(QStringLiteral("OpenDialog1"));
+  toSWDialog_.setObjectName(QStringLiteral("OpenDialog2"));
 
   // The system's font may be wider than the one the layout was drawn for: the check box grows to
   // show its whole text, into the free space to its right.
@@ -81,19 +81,19 @@ TForm1::TForm1(std::vector<std::string> arguments)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-  connect(ui->sbConvert1, &QToolButton::clicked, this, [this] { RunGuarded([this] { sbConvert1Click(); }); });
-  connect(ui->sbConvert2, &QToolButton::clicked, this, [this] { RunGuarded([this] { sbConvert2Click(); }); });
-  connect(ui->N2, &QAction::triggered, this, [this] { RunGuarded([this] { N2Click(); }); });
-  connect(ui->N4, &QAction::triggered, this, [this] { RunGuarded([this] { N4Click(); }); });
+  connect(ui->sbConvert1, &QToolButton::clicked, this, &MainWindow::convertFromSW);
+  connect(ui->sbConvert2, &QToolButton::clicked, this, &MainWindow::convertToSW);
+  connect(ui->N2, &QAction::triggered, this, &MainWindow::quit);
+  connect(ui->N4, &QAction::triggered, this, &MainWindow::showAbout);
 
   RunGuarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::SetAboutBox(TAboutBox* aboutBox) { AboutBox = aboutBox; }
+void MainWindow::SetAboutBox(AboutBox* aboutBox) { aboutBox_ = aboutBox; }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) CentreOnScreen(*this);
   QMainWindow::showEvent(event);
 }
@@ -101,7 +101,7 @@ void TForm1::showEvent(QShowEvent* event) {
 // The command-line mode. A calling program learns the outcome from the exit status: a refused
 // command line is told on stderr at once; a failed conversion is shown in the error box, after
 // which the window stays for interactive use.
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
   if (arguments_.size() != 3) return;
   const std::optional<CommandLine> commandLine = ParseCommandLine(arguments_);
   if (!commandLine) {
@@ -116,25 +116,33 @@ void TForm1::FormCreate() {
   RequestQuit();
 }
 
-void TForm1::sbConvert1Click() {
-  const std::optional<QString> path = OpenDialog1.Execute();
-  if (!path) return;
-  const int codePage = CodePageOf(*ui->rg1Item0);
-  const WaitCursor waitCursor;
-  ConvertFromSW(codePage, ui->cbMerge->isChecked(), FileSystemName(*path));
+void MainWindow::convertFromSW() {
+  RunGuarded([this] {
+    const std::optional<QString> path = fromSWDialog_.Execute();
+    if (!path) return;
+    const int codePage = CodePageOf(*ui->rg1Item0);
+    const WaitCursor waitCursor;
+    ConvertFromSW(codePage, ui->cbMerge->isChecked(), FileSystemName(*path));
+  });
 }
 
-void TForm1::sbConvert2Click() {
-  const std::optional<QString> path = OpenDialog2.Execute();
-  if (!path) return;
-  const int codePage = CodePageOf(*ui->rg2Item0);
-  const WaitCursor waitCursor;
-  ConvertToSW(codePage, FileSystemName(*path));
+void MainWindow::convertToSW() {
+  RunGuarded([this] {
+    const std::optional<QString> path = toSWDialog_.Execute();
+    if (!path) return;
+    const int codePage = CodePageOf(*ui->rg2Item0);
+    const WaitCursor waitCursor;
+    ConvertToSW(codePage, FileSystemName(*path));
+  });
 }
 
 // Closing the main window ends the program, whether from this menu item or the close box.
-void TForm1::N2Click() { close(); }
+void MainWindow::quit() {
+  RunGuarded([this] { close(); });
+}
 
-void TForm1::N4Click() { AboutBox->exec(); }
+void MainWindow::showAbout() {
+  RunGuarded([this] { aboutBox_->exec(); });
+}
 
 }  // namespace kirlat
