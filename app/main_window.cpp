@@ -7,10 +7,8 @@
 #include <QPixmap>
 #include <QShowEvent>
 #include <algorithm>
-#include <iostream>
 
 #include "app/about_box.h"
-#include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/screen_centre.h"
 #include "app/shell_font.h"
@@ -42,25 +40,17 @@ int CodePageOf(const QRadioButton& firstItem) { return firstItem.isChecked() ? 8
 // The bytes by which the file system knows the file.
 std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// Placed with the event loop, which takes it when it next looks for events: a quit request made
-// while the program starts ends it only once the main window has been shown.
-void RequestQuit() {
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-}
-
 }  // namespace
 
 // "Все файлы" (all files) is "*": "*.*" would leave out the many names here that have no dot.
-MainWindow::MainWindow(std::vector<std::string> arguments)
+MainWindow::MainWindow()
     : ui(std::make_unique<Ui::MainWindow>()),
       fromSWDialog_(this, QStringLiteral("Открыть файл SW/SWP/SN Document"),
-                  {{QStringLiteral("SW/SWP/SN Document (*.tex)"), QStringLiteral("*.tex")},
-                   {QStringLiteral("Все файлы"), QStringLiteral("*")}}),
+                    {{QStringLiteral("SW/SWP/SN Document (*.tex)"), QStringLiteral("*.tex")},
+                     {QStringLiteral("Все файлы"), QStringLiteral("*")}}),
       toSWDialog_(this, QStringLiteral("Открыть файл LaTeX (с кириллическим текстом)"),
                   {{QStringLiteral("LaTeX (*.tex)"), QStringLiteral("*.tex")},
-                   {QStringLiteral("Все файлы"), QStringLiteral("*")}}),
-      arguments_(std::move(arguments)),
-      exitStatus_(exit_status::kSuccess) {
+                   {QStringLiteral("Все файлы"), QStringLiteral("*")}}) {
   ui->setupUi(this);
   setFont(ShellFont());
   ui->N1->setFont(ShellFont());
@@ -85,8 +75,6 @@ MainWindow::MainWindow(std::vector<std::string> arguments)
   connect(ui->sbConvert2, &QToolButton::clicked, this, &MainWindow::convertToSW);
   connect(ui->N2, &QAction::triggered, this, &MainWindow::quit);
   connect(ui->N4, &QAction::triggered, this, &MainWindow::showAbout);
-
-  RunGuarded([this] { FormCreate(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -96,24 +84,6 @@ void MainWindow::SetAboutBox(AboutBox* aboutBox) { aboutBox_ = aboutBox; }
 void MainWindow::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) CentreOnScreen(*this);
   QMainWindow::showEvent(event);
-}
-
-// The command-line mode. A calling program learns the outcome from the exit status: a refused
-// command line is told on stderr at once; a failed conversion is shown in the error box, after
-// which the window stays for interactive use.
-void MainWindow::FormCreate() {
-  if (arguments_.size() != 3) return;
-  const std::optional<CommandLine> commandLine = ParseCommandLine(arguments_);
-  if (!commandLine) {
-    std::cerr << UsageLine() << '\n';
-    exitStatus_ = exit_status::kRefusedArguments;
-    RequestQuit();
-    return;
-  }
-  exitStatus_ = exit_status::kConversionFailed;  // kept when the conversion throws
-  RunCommandLine(*commandLine);
-  exitStatus_ = exit_status::kSuccess;
-  RequestQuit();
 }
 
 void MainWindow::convertFromSW() {

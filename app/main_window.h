@@ -2,8 +2,6 @@
 
 #include <QMainWindow>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "app/open_dialog.h"
 
@@ -21,15 +19,11 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // The last step of the creation is FormCreate: the command-line mode on `arguments`.
-  explicit MainWindow(std::vector<std::string> arguments);
+  MainWindow();
   ~MainWindow() override;
 
   // The box that "?" shows; it is created after this window.
   void SetAboutBox(AboutBox* aboutBox);
-
-  // What the command-line mode leaves for the program's exit status.
-  int ExitStatus() const { return exitStatus_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -42,14 +36,10 @@ class MainWindow : public QMainWindow {
   void showAbout();
 
  private:
-  void FormCreate();
-
   std::unique_ptr<Ui::MainWindow> ui;
   OpenFileDialog fromSWDialog_;
   OpenFileDialog toSWDialog_;
   AboutBox* aboutBox_ = nullptr;
-  const std::vector<std::string> arguments_;
-  int exitStatus_;
 };
 
 }  // namespace kirlat

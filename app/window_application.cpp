@@ -9,20 +9,19 @@
 
 namespace kirlat {
 
-int RunWindowApplication(QApplication& application, const std::vector<std::string>& arguments) {
+int RunWindowApplication(QApplication& application) {
   // The name only, not a display name: Qt would append a display name to every window caption.
   application.setApplicationName(QString::fromUtf8(kApplicationTitle));
   application.setApplicationVersion(QStringLiteral(KIRLAT_VERSION));
   application.setDesktopFileName(QStringLiteral("kirlat"));
   application.setWindowIcon(QIcon(QStringLiteral(":/images/kirlat.png")));
 
-  MainWindow mainWindow(arguments);
+  MainWindow mainWindow;
   AboutBox aboutBox(&mainWindow);
   mainWindow.SetAboutBox(&aboutBox);
 
   mainWindow.show();
-  const int loopStatus = application.exec();
-  return loopStatus != 0 ? loopStatus : mainWindow.ExitStatus();
+  return application.exec();
 }
 
 }  // namespace kirlat

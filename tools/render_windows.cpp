@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
-  kirlat::MainWindow form({});
+  kirlat::MainWindow form;
   kirlat::AboutBox aboutBox(&form);
   form.show();
   auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));

@@ -40,7 +40,9 @@ std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
 const std::string kSw = "\\UNICODE{0x414}\\UNICODE{0x430} one \r\ntwo\r\n";
 const std::string kTex = "\xC4\xE0 one \r\ntwo\r\n";
 const std::string kMerged = "\xC4\xE0 one two\r\n\r\n";  // the command line always merges
-const std::string kUsage = "usage: kirlat fromsw|tosw 866|1251 FILE\n";
+const std::string kUsage =
+    "Usage: kirlat [OPTION]... fromsw|tosw 866|1251 FILE...\n"
+    "Try 'kirlat --help' for more information.\n";
 
 TEST(CommandLine, ConvertsAPathWithBlanksAndCyrillicLetters) {
   TempFolder folder;
@@ -86,13 +88,18 @@ TEST(CommandLine, AFailedConversionExitsWith1AndTheMessageOnStderr) {
     std::map<std::string, std::string> after;  // the folder afterwards
   };
   const Case cases[] = {
-      {"a missing file", {}, "paper.tex", "File not found.\n", {}},
-      {"a missing folder", {}, "texts/paper.tex", "Invalid filename.\n", {}},
-      {"the working file itself", {{"tmp.tex", kSw}}, "tmp.tex", "I/O error 32.\n", {{"tmp.tex", kSw}}},
+      {"a missing file", {}, "paper.tex", "kirlat: paper.tex: File not found.\n", {}},
+      {"a missing folder", {}, "texts/paper.tex", "kirlat: texts/paper.tex: Invalid filename.\n", {}},
+      {"a folder", {{"texts", "<folder>"}}, "texts/", "kirlat: texts/: File access denied.\n", {{"texts", "<folder>"}}},
+      {"a path through a file", {{"paper.tex", kSw}}, "paper.tex/", "kirlat: paper.tex/: Invalid filename.\n",
+       {{"paper.tex", kSw}}},
+      {"the working file itself", {{"tmp.tex", kSw}}, "tmp.tex",
+       "kirlat: tmp.tex: I/O error 32. Another run is converting this file, or it changed while it was converted.\n",
+       {{"tmp.tex", kSw}}},
       {"an old backup that cannot be deleted",
        {{"paper.tex", kSw}, {"paper.~te", "<folder>"}, {"paper.~te/notes", "keep"}},
        "paper.tex",
-       "I/O error 183.\n",
+       "kirlat: paper.tex: I/O error 183. A file of the new name exists and cannot be replaced.\n",
        {{"paper.tex", kSw}, {"paper.~te", "<folder>"}, {"tmp.tex", kTex}}},
   };
   for (const auto& c : cases) {
@@ -118,27 +125,27 @@ TEST(CommandLine, AFailedConversionExitsWith1AndTheMessageOnStderr) {
   }
 }
 
-TEST(CommandLine, ThreeArgumentsThatNameNoConversionExitWith2AndTheUsage) {
-  const Arguments cases[] = {
-      {"fromsw", "866", "texts/"},
-      {"fromsw", "866", "./"},
-      {"FROMSW", "866", "paper.tex"},
-      {"fromsw", "855", "paper.tex"},
-      {"tosw", "cp866", "paper.tex"},
-      {"fromsw", "1251 ", "paper.tex"},
+TEST(CommandLine, AnActionOrCodePageNotKnownExitsWith2AndTheUsage) {
+  struct Case {
+    Arguments arguments;
+    std::string reason;
   };
-  for (const auto& arguments : cases) {
-    SCOPED_TRACE(::testing::PrintToString(arguments));
+  const Case cases[] = {
+      {{"FROMSW", "866", "paper.tex"}, "unknown action 'FROMSW'"},
+      {{"fromsw", "855", "paper.tex"}, "unknown code page '855'"},
+      {{"tosw", "cp866", "paper.tex"}, "unknown code page 'cp866'"},
+      {{"fromsw", "1251 ", "paper.tex"}, "unknown code page '1251 '"},
+      {{"fromsw", "paper.tex"}, "unknown code page 'paper.tex'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
     TempFolder folder;
     folder.Write("paper.tex", kSw);
-    ASSERT_EQ(::mkdir((folder / "texts").c_str(), 0755), 0);
-    folder.Write("texts/paper.tex", kSw);
     const auto before = Snapshot(folder);
-    const ChildResult run = RunIn(folder, arguments);
+    const ChildResult run = RunIn(folder, c.arguments);
     EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(run.errors, kUsage);
+    EXPECT_EQ(run.errors, "kirlat: " + c.reason + "\n" + kUsage);
     EXPECT_EQ(Snapshot(folder), before);
-    EXPECT_EQ(folder.Read("texts/paper.tex"), kSw);
   }
 }
 
@@ -162,19 +169,14 @@ TEST(CommandLine, EmptyArgumentsCountAsNothing) {
 }
 
 TEST(CommandLine, AskedForTheWindowWithoutADisplayItSaysSoAndExitsWith3) {
-  const Arguments cases[] = {
-      {},
-      {"fromsw", "paper.tex"},
-      {"fromsw", "1251", "paper.tex", "paper.tex"},
-  };
-  for (const auto& arguments : cases) {
+  for (const Arguments& arguments : {Arguments{}, Arguments{"", ""}}) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     TempFolder folder;
     folder.Write("paper.tex", kSw);
     const ChildResult run = RunIn(folder, arguments);
     EXPECT_EQ(run.exitStatus, 3);
-    EXPECT_NE(run.errors.find("graphical session"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find(kUsage.substr(0, kUsage.size() - 1)), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors,
+              "kirlat: the window needs a graphical session; without one, convert from the command line:\n" + kUsage);
     EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"paper.tex", kSw}}));
   }
 }

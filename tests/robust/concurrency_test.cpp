@@ -16,7 +16,12 @@ namespace kirlat::testing {
 namespace {
 
 constexpr int kTrials = 100;
-const std::string kSharingViolation = "I/O error 32.\n";
+
+// The line of a run refused because the other holds the file.
+std::string SharingViolation(const std::string& file) {
+  return "kirlat: " + file +
+         ": I/O error 32. Another run is converting this file, or it changed while it was converted.\n";
+}
 
 // Text that both directions change: escapes for fromsw, code page bytes for tosw.
 std::string MixedDocument(std::size_t size, unsigned seed) {
@@ -38,9 +43,9 @@ std::pair<ChildResult, ChildResult> RunTogether(const std::vector<std::string>& 
   return {first.Wait(), second.Wait()};
 }
 
-// A run either succeeded or failed with error 32; anything else is a fault of its own.
-bool Succeeded(const ChildResult& run) {
-  EXPECT_TRUE(run.Succeeded() || (run.exitStatus == 1 && run.errors == kSharingViolation))
+// A run of `file` either succeeded or failed with error 32; anything else is a fault of its own.
+bool Succeeded(const ChildResult& run, const std::string& file) {
+  EXPECT_TRUE(run.Succeeded() || (run.exitStatus == 1 && run.errors == SharingViolation(file)))
       << "exit " << run.exitStatus.value_or(-1) << ", signal " << run.signal << ": " << run.errors;
   return run.Succeeded();
 }
@@ -71,8 +76,8 @@ TEST_P(TwoAtOnce, OnTheSameFile) {
     TempFolder folder;
     folder.Write("paper.tex", original);
     const auto [runA, runB] = RunTogether(a.On("paper.tex"), b.On("paper.tex"), folder, random);
-    const bool ranA = Succeeded(runA);
-    const bool ranB = Succeeded(runB);
+    const bool ranA = Succeeded(runA, "paper.tex");
+    const bool ranB = Succeeded(runB, "paper.tex");
     ASSERT_TRUE(ranA || ranB) << "both failed";
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "paper.~te"}));
     const std::string document = folder.Read("paper.tex");
@@ -108,8 +113,8 @@ TEST_P(TwoAtOnce, OnTwoFilesOfOneFolder) {
     folder.Write("first.tex", first);
     folder.Write("second.tex", second);
     const auto [runA, runB] = RunTogether(a.On("first.tex"), b.On("second.tex"), folder, random);
-    const bool ranA = Succeeded(runA);
-    const bool ranB = Succeeded(runB);
+    const bool ranA = Succeeded(runA, "first.tex");
+    const bool ranB = Succeeded(runB, "second.tex");
     ASSERT_TRUE(ranA || ranB) << "both failed";
     ++(ranA && ranB ? tally.bothRan : tally.oneRefused);
     std::vector<std::string> names = {"first.tex", "second.tex"};

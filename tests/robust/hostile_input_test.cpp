@@ -38,7 +38,7 @@ TEST(HostileInput, AFolderIsRefusedAndLeftAsItIs) {
   TempFolder folder;
   fs::create_directory(folder / "chapter.tex");
   folder.Write("chapter.tex/inside.tex", "kept");
-  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On("chapter.tex"))), "File access denied.\n");
+  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On("chapter.tex"))), "kirlat: chapter.tex: File access denied.\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"chapter.tex"});
   EXPECT_EQ(folder.Read("chapter.tex/inside.tex"), "kept");
 }
@@ -48,7 +48,7 @@ TEST(HostileInput, AFifoIsRefusedWithoutWaitingForAWriter) {
   ASSERT_EQ(::mkfifo((folder / "pipe.tex").c_str(), 0644), 0);
   const ChildResult run = RunIn(folder.Path(), FromSwMerging().On("pipe.tex"));
   EXPECT_FALSE(run.timedOut);
-  EXPECT_EQ(FailureOf(run), "File access denied.\n");
+  EXPECT_EQ(FailureOf(run), "kirlat: pipe.tex: File access denied.\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.tex"});
   EXPECT_TRUE(fs::is_fifo(folder / "pipe.tex"));
 }
@@ -59,7 +59,7 @@ TEST(HostileInput, ADeviceIsRefusedAndLeftAsItIs) {
   std::string device = "/dev/null";
   if (::geteuid() == 0 && ::mknod((folder / "null.tex").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
     device = folder / "null.tex";
-  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On(device))), "File access denied.\n");
+  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On(device))), "kirlat: " + device + ": File access denied.\n");
   EXPECT_TRUE(fs::is_character_file(device));
   EXPECT_FALSE(folder.Exists("tmp.tex"));
   EXPECT_FALSE(fs::exists(fs::path(device).parent_path() / "tmp.tex"));
@@ -117,7 +117,7 @@ TEST(HostileInput, AWorkingFileThatIsAFolderIsAClearErrorAndChangesNothing) {
   TempFolder folder;
   folder.Write("paper.tex", "\xC0\r\n");
   fs::create_directory(folder / "tmp.tex");
-  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On("paper.tex"))), "File access denied.\n");
+  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On("paper.tex"))), "kirlat: paper.tex: File access denied.\n");
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "tmp.tex"}));
   EXPECT_EQ(folder.Read("paper.tex"), "\xC0\r\n");
   EXPECT_TRUE(fs::is_directory(folder / "tmp.tex"));
@@ -174,7 +174,7 @@ class UnprivilegedFolder {
 TEST(HostileInput, AnUnreadableInputIsAccessDeniedAndChangesNothing) {
   UnprivilegedFolder folder;
   folder.Write("paper.tex", "\xC0\r\n", fs::perms::owner_write);
-  EXPECT_EQ(FailureOf(folder.Run(ToSw().On("paper.tex"))), "File access denied.\n");
+  EXPECT_EQ(FailureOf(folder.Run(ToSw().On("paper.tex"))), "kirlat: paper.tex: File access denied.\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"paper.tex"});
   EXPECT_EQ(ReadFile(folder / "paper.tex"), "\xC0\r\n");
 }
@@ -185,7 +185,7 @@ TEST(HostileInput, AFolderWithoutWritePermissionIsAccessDeniedAndChangesNothing)
     UnprivilegedFolder folder;
     folder.Write("paper.tex", "\\UNICODE{0x410}\xC0\r\n", fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(FailureOf(folder.Run(conversion->On("paper.tex"))), "File access denied.\n");
+    EXPECT_EQ(FailureOf(folder.Run(conversion->On("paper.tex"))), "kirlat: paper.tex: File access denied.\n");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"paper.tex"});
     EXPECT_EQ(ReadFile(folder / "paper.tex"), "\\UNICODE{0x410}\xC0\r\n");
   }
@@ -209,12 +209,15 @@ class SmallDisk {
   bool mounted_;
 };
 
+const std::string kDiskFull =
+    "kirlat: paper.tex: I/O error 112. The disk is full, or the file is larger than allowed.\n";
+
 // A Russian TeX file whose SW form is about nine times larger: it fits, its result does not.
 void ExpectDiskFullLosesNothing(const std::string& folder, const ChildOptions& options) {
   const std::string document = RussianTexDocument(200 << 10, 3);
   WriteFile(folder + "/paper.tex", document);
   const ChildResult run = RunIn(folder, ToSw().On("paper.tex"), options);
-  EXPECT_EQ(FailureOf(run), "I/O error 112.\n");
+  EXPECT_EQ(FailureOf(run), kDiskFull);
   EXPECT_EQ(ReadFile(folder + "/paper.tex"), document);
   EXPECT_FALSE(fs::exists(folder + "/paper.~te"));
   // The working file keeps what was written before the disk filled; nothing else has appeared.
@@ -249,7 +252,7 @@ TEST(HostileInput, AFullDiskDuringTheMergePassPutsThePreviousContentBack) {
   ASSERT_GT(free, room);
   folder.Write("filler", std::string(free - room, 'f'));
 
-  EXPECT_EQ(FailureOf(RunIn(folder.Path(), FromSwMerging().On("paper.tex"))), "I/O error 112.\n");
+  EXPECT_EQ(FailureOf(RunIn(folder.Path(), FromSwMerging().On("paper.tex"))), kDiskFull);
   EXPECT_EQ(folder.Read("paper.tex"), document);
   EXPECT_EQ(folder.Read("tmp.tex"), firstPass);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"filler", "paper.tex", "tmp.tex"}));
