@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <functional>
+
 #include <kirlat/convert.h>
 
 #include "app/distinct_files.h"

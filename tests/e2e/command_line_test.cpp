@@ -203,6 +203,7 @@ const Row kRows[] = {
      {"kirlat: -: '$4g0' is not a valid integer value.\n"}, {}, kSwFailing},
     {"a filter whose output nobody reads", {}, {"tosw", "1251", "-"}, 1, {""}, StartingWith("kirlat: -: I/O error "), {},
      kTex, true},
+    {"a file named -", {{"-", kSw}}, {"fromsw", "1251", "./-"}, 0, {""}, {""}, {{"-", kMerged}, {"-.~te", kSw}}, kTex},
     {"a filter with a file", kPaper, {"fromsw", "1251", "-", "paper.tex"}, 2, {""},
      {UsageError("'-' (standard input and output) must be the only file")}, kPaper},
 };
