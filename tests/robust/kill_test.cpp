@@ -180,9 +180,11 @@ TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
   std::cout << "[ figures  ] " << c.conversion.name << ": " << killed << " kills before system calls survived ("
             << phases.untouched << " before the renames, " << phases.betweenRenames << " between, "
             << phases.writingResult << " writing the merged result, " << phases.done << " after)\n";
-  EXPECT_GT(phases.betweenRenames, 0);
-  // The merged result is written without a name and takes the document's only when whole.
+  // The result and the document swap names in one step: the document's name never stands empty,
+  // and never holds a part of the result.
+  EXPECT_EQ(phases.betweenRenames, 0);
   EXPECT_EQ(phases.writingResult, 0);
+  EXPECT_GT(phases.done, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, KilledAtAnyMoment,
