@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame_checks.h"
+#include "tests/support/documents.h"
 #include "system_call_script.h"
 
 namespace kirlat {
@@ -47,19 +48,6 @@ class NthCallFails : public SystemCallObserver {
 };
 
 constexpr std::size_t kNoCall = static_cast<std::size_t>(-1);
-
-std::string SwDocument(std::size_t size) {
-  std::string text;
-  for (int i = 0; text.size() < size; ++i)
-    text += "\\UNICODE{0x414}\\UNICODE{0x430} " + std::to_string(i) + (i % 3 ? " \r\n" : "%\r\n");
-  return text;
-}
-
-std::string TexDocument(std::size_t size) {
-  std::string text;
-  for (int i = 0; text.size() < size; ++i) text += "\xC4\xE0 \xAB" + std::to_string(i) + "\xBB\r\n";
-  return text;
-}
 
 const std::string kOldBackup = "an earlier backup\r\n";
 
@@ -139,7 +127,7 @@ class EveryCallFails : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(EveryCallFails, AndNothingIsLost) {
   const SweepCase& c = GetParam();
-  Sweep(c.form, c.sw ? SwDocument(c.size) : TexDocument(c.size));
+  Sweep(c.form, c.sw ? testing::SwDocument(c.size, 1) : testing::RussianTexDocument(c.size, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, EveryCallFails,

@@ -13,6 +13,7 @@
 
 #include "convert/file_names.h"
 #include "frame_checks.h"
+#include "tests/support/documents.h"
 #include "system_call_script.h"
 
 namespace kirlat {
@@ -25,24 +26,8 @@ using testing::TempFolder;
 
 // Large enough for several reads and writes of 64 KiB in both passes, and with lines ending in
 // blanks and "%" for the merge pass to join, so that every pass leaves bytes of its own.
-std::string SwDocument() {
-  std::string text = "\\documentclass{article}\r\n\\begin{document}\r\n";
-  for (int i = 0; text.size() < 600 * 1024; ++i) {
-    const std::string n = std::to_string(i);
-    text += "\\section{\\UNICODE{0x413}\\UNICODE{0x43B}\\UNICODE{0x430}\\UNICODE{0x432}\\UNICODE{0x430} " + n + "}\r\n";
-    text += "Paragraph " + n + " with \\UNICODE{0x441}\\UNICODE{0x43B}\\UNICODE{0x43E}%\r\n";
-    text += "\\UNICODE{0x432}\\UNICODE{0x430}\\UNICODE{0x43C}\\UNICODE{0x438} and some words \r\n";
-    text += "and $x^{2}+y^{2}$ here \\UNICODE{0xAB}\\UNICODE{0x2116}\\UNICODE{0xBB}.\r\n\r\n";
-  }
-  return text + "\\end{document}\r\n";
-}
-
-std::string RussianTexDocument() {
-  std::string text;
-  for (int i = 0; text.size() < 200 * 1024; ++i)
-    text += "\xD1\xF2\xF0\xEE\xEA\xE0 " + std::to_string(i) + ": \xAB\xF2\xE5\xEA\xF1\xF2\xBB \x97 \xB9 5, $x^2$\r\n";
-  return text;
-}
+std::string SwDocument() { return testing::SwDocument(2 << 20, 1); }
+std::string RussianTexDocument() { return testing::RussianTexDocument(200 << 10, 1); }
 
 const std::string kOldBackup = "the backup of an earlier conversion\r\n";
 

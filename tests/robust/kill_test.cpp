@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
-#include "tests/robust/documents.h"
+#include "tests/robust/conversions.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {
@@ -144,6 +144,33 @@ TEST_P(KilledAtAnyMoment, AtTimesSpreadOverTheRun) {
             << " writing the merged result, " << phases.done << " after)\n";
   EXPECT_GE(killed, kPoints / 4) << "the kills came too late to hit the runs";
   EXPECT_GT(phases.untouched, 0);
+}
+
+// Ctrl-C, a terminal closed, a system going down: the program ends by the signal, as the shell
+// expects of it (exit status 128 plus its number), and the files are as a kill leaves them.
+TEST_P(KilledAtAnyMoment, ByTheSignalsThatEndPrograms) {
+  const KillCase c = Case(kSanitized ? GetParam().timedSize / 4 : GetParam().timedSize);
+  TempFolder folder;
+  const auto lastSignal = RunTime(folder, c);
+  constexpr int kPoints = 6;
+  Phases phases;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int i = 0; i < kPoints && !HasFailure(); ++i) {
+      const auto delay = lastSignal * i / (kPoints - 1);
+      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay.count()) + " us");
+      folder.Write(kDocument, c.original);
+      ChildOptions options;
+      options.folder = folder.Path();
+      ChildProcess child(c.conversion.On(kDocument), options);
+      std::this_thread::sleep_for(delay);
+      child.Kill(signal);
+      const ChildResult run = child.Wait();
+      EXPECT_TRUE(run.Succeeded() || run.signal == signal) << "exit " << run.exitStatus.value_or(-1) << ": " << run.errors;
+      ExpectNothingLost(folder, c, phases);
+      ExpectNextConversionWorks(folder, c);
+    }
+  }
+  EXPECT_EQ(phases.betweenRenames + phases.writingResult, 0);
 }
 
 TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
