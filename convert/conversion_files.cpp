@@ -5,8 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
+#include <random>
 
 #include "file_names.h"
 #include "io_error.h"
@@ -15,56 +14,59 @@ namespace kirlat {
 
 namespace {
 
-// A few rounds are enough: each retry means another conversion changed tmp.tex between two of
-// our calls, and after that it holds the lock and we fail with 32.
-constexpr int kWorkingFileAttempts = 8;
-
 void Lock(File& file, int operation) {
   if (const int err = file.TryLock(operation)) ThrowIoError(err, file.Path());
 }
 
-// After taking a lock on a file opened by name: is the name still that file?
-bool StillNamed(const File& file) { return NameLeadsTo(file.Path(), file.Status(), false); }
+// A file system without unnamed files says so in one of these ways; naming an unnamed file goes
+// through /proc, and without it the file cannot be named at all.
+bool UnnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
-IoError SharingViolation() { return IoError(error_number::kSharingViolation); }
-
-// The merge result, just created, locked exclusively. In the moment before, another conversion may
-// have opened it as its input and locked it shared; that one fails at once on the working file,
-// which we hold, and lets go. So we wait for it, but not for ever: a program that holds the lock
-// for longer makes this fail with 32.
-void LockSoon(File& result) {
-  constexpr auto kPatience = std::chrono::seconds(2);
-  constexpr auto kPause = std::chrono::milliseconds(1);
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  int err;
-  while ((err = result.TryLock(LOCK_EX)) == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(kPause);
-  if (err != 0) ThrowIoError(err, result.Path());
+bool CanNameUnnamedFiles() {
+  struct stat status;
+  return StatusOf("/proc/self/fd", status, true) == 0;
 }
 
-// An existing tmp.tex: busy (error 32), the input itself (error 32), or stale and deleted.
-void RemoveStaleWorkingFile(const std::string& path, const struct stat& input) {
-  int error;
-  File stale = File::TryOpen(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0, error);
-  if (!stale.IsOpen()) {
-    if (error == ELOOP) error = DeleteFile(path);  // a symbolic link: removed, its target untouched
-    if (error != 0 && error != ENOENT) ThrowIoError(error, path);
-    return;
+// Hidden, and unlikely to be anyone's file; O_EXCL makes sure of it.
+std::string HiddenName(const std::string& folder) {
+  static std::mt19937_64 random{std::random_device{}()};
+  constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string name = folder + (folder.ends_with('/') ? ".kirlat-" : "/.kirlat-");
+  for (int i = 0; i < 12; ++i) name += kDigits[random() % (sizeof kDigits - 1)];
+  return name;
+}
+
+constexpr int kHiddenNameAttempts = 16;
+
+File CreateHidden(const std::string& folder, std::string& hiddenName) {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < kHiddenNameAttempts && error == EEXIST; ++attempt) {
+    hiddenName = HiddenName(folder);
+    File file = File::TryOpen(hiddenName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, error);
+    if (file.IsOpen()) return file;
   }
-  if (SameFile(stale.Status(), input)) throw SharingViolation();
-  if (const int err = stale.TryLock(LOCK_EX)) ThrowIoError(err, path);
-  if (!StillNamed(stale)) return;
-  if (const int err = DeleteFile(path); err != 0 && err != ENOENT) ThrowIoError(err, path);
+  hiddenName.clear();
+  ThrowIoError(error, folder + "/");
 }
 
 }  // namespace
 
-File OpenInputFile(const std::string& path) {
-  // O_NONBLOCK so that a FIFO cannot hang the open; it changes nothing for a regular file.
-  File input = File::Open(path, O_RDONLY | O_NONBLOCK);
-  if (!S_ISREG(input.Status().st_mode)) throw IoError(error_number::kAccessDenied);
-  Lock(input, LOCK_SH);
-  return input;
+SymbolicLinkError::SymbolicLinkError(const std::string& target)
+    : RefusedFileError("The file is a symbolic link to " + target + "; convert that file itself") {}
+
+File OpenDocumentFile(const std::string& path) {
+  // O_NONBLOCK so that a FIFO cannot hang the open; it changes nothing for a regular file. A link
+  // would be replaced by a file and its target left unconverted: it is refused, naming the target.
+  int error;
+  File document = File::TryOpen(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW, 0, error);
+  if (!document.IsOpen()) {
+    if (error == ELOOP)
+      if (const std::string target = LinkTarget(path); !target.empty()) throw SymbolicLinkError(target);
+    ThrowIoError(error, path);
+  }
+  if (!S_ISREG(document.Status().st_mode)) throw IoError(error_number::kAccessDenied);
+  Lock(document, LOCK_EX);
+  return document;
 }
 
 bool HeldByAnother(const std::string& path) {
@@ -73,67 +75,51 @@ bool HeldByAnother(const std::string& path) {
   return file.IsOpen() && file.TryLock(LOCK_SH) == EWOULDBLOCK;
 }
 
-File CreateWorkingFile(const std::string& path, const struct stat& input) {
-  for (int attempt = 0; attempt < kWorkingFileAttempts; ++attempt) {
-    int error;
-    File working = File::TryOpen(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, error);
-    if (!working.IsOpen()) {
-      if (error != EEXIST) ThrowIoError(error, path);
-      RemoveStaleWorkingFile(path, input);
-      continue;
-    }
-    Lock(working, LOCK_EX);
-    // Another conversion may have taken our new file for a stale one and deleted it before we
-    // locked it; then the name is its file now, and we start again.
-    if (StillNamed(working)) return working;
+WorkingFile::WorkingFile(const std::string& folder, const std::string& path) {
+  int error = EOPNOTSUPP;
+  if (CanNameUnnamedFiles()) file_ = File::TryCreateUnnamed(folder, path, error);
+  if (!file_.IsOpen()) {
+    if (!UnnamedFilesUnsupported(error)) ThrowIoError(error, path);
+    file_ = CreateHidden(folder, name_);
   }
-  throw SharingViolation();
-}
-
-namespace {
-
-// Made under its name, the result can be opened by another conversion as its input before we lock
-// it; an unnamed one cannot.
-File CreateNamedResult(const std::string& path, const struct stat& original) {
-  File result = File::Open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   try {
-    LockSoon(result);
-    result.TakeOwnerAndModeOf(original);
-  } catch (const IoError&) {
-    DeleteFile(path);  // an empty file under the document's name would pass for the document
+    Lock(file_, LOCK_EX);
+  } catch (...) {
+    if (!name_.empty()) DeleteFile(name_);
     throw;
   }
-  return result;
 }
 
-// A file system without unnamed files says so in one of these ways.
-bool UnnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+WorkingFile::~WorkingFile() {
+  if (!kept_ && !name_.empty()) DeleteFile(name_);
+}
 
-}  // namespace
+void WorkingFile::TakeName(const std::string& path) {
+  if (name_.empty())
+    file_.LinkTo(path);
+  else
+    RenameNoReplace(name_, path);
+  name_ = path;
+}
 
-ResultFile::ResultFile(const std::string& path, const struct stat& original) {
-  int error = EOPNOTSUPP;
-  // Naming an unnamed file goes through /proc; without it, the file is made named.
-  if (::access("/proc/self/fd", X_OK) == 0) file_ = File::TryCreateUnnamed(FolderOf(path), path, error);
-  unnamed_ = file_.IsOpen();
-  if (unnamed_) {
-    Lock(file_, LOCK_EX);  // no other process can reach a file without a name
-    file_.TakeOwnerAndModeOf(original);
-  } else if (UnnamedFilesUnsupported(error)) {
-    file_ = CreateNamedResult(path, original);
-  } else {
-    ThrowIoError(error, path);
+void WorkingFile::MoveAside(const std::string& folder) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return TakeName(HiddenName(folder));
+    } catch (const IoError& error) {
+      if (error.Number() != error_number::kAlreadyExists || attempt == kHiddenNameAttempts) throw;
+    }
   }
-  created_ = file_.Status();
 }
 
-void ResultFile::TakeName() {
-  if (unnamed_) file_.LinkToPath();
-  unnamed_ = false;
-}
-
-void ResultFile::RemoveName() {
-  if (!unnamed_ && NameLeadsTo(file_.Path(), created_, false)) DeleteFile(file_.Path());
+bool WorkingFile::KeepAs(const std::string& path) noexcept {
+  try {
+    TakeName(path);
+    Keep();
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace kirlat

@@ -5,43 +5,56 @@
 #include <string>
 
 #include "file.h"
+#include "include/kirlat/convert.h"
 
 namespace kirlat {
 
-// The input of a conversion: an existing regular file, locked shared so that no other conversion
-// writes it while we read it. A conflicting lock is error 32.
-File OpenInputFile(const std::string& path);
+// A document given as a symbolic link: converting it would put a file in the link's place.
+class SymbolicLinkError : public RefusedFileError {
+ public:
+  explicit SymbolicLinkError(const std::string& target);
+};
 
-// Whether another open file holds a lock on the file at `path` that a shared lock conflicts with:
-// a conversion is writing it.
+// The document to convert: an existing regular file, locked exclusively for the whole conversion,
+// so that a second conversion of it fails at once with error 32 instead of racing this one.
+File OpenDocumentFile(const std::string& path);
+
+// Whether another open file holds a lock on the file at `path`: a conversion is at work on it.
 bool HeldByAnother(const std::string& path);
 
-// The working file tmp.tex, made anew, private to its owner, and locked exclusively for as long as
-// the returned File is open, so that a second conversion in the same folder gets error 32 instead
-// of emptying ours. A stale tmp.tex is deleted once we hold its lock; a symbolic link of that name
-// is deleted, never followed. The input itself under that name (by whatever spelling or link) is
-// error 32, found before anything is written.
-File CreateWorkingFile(const std::string& path, const struct stat& input);
-
-// The result of the merge form, to stand under the document's name, with the owner and mode of
-// the original, locked exclusively. Where the file system allows, it is written without a name
-// and takes the document's name only when it is whole, so that a conversion killed half way
-// leaves no part of it under that name; elsewhere it is made under the name from the start.
-class ResultFile {
+// A file that a conversion writes beside the document and that takes a name only when it is
+// whole: the working file, and the merged result. It is made without a name where the file system
+// allows (O_TMPFILE), so that no other program sees it and a kill leaves nothing behind; elsewhere
+// under a unique hidden name. It is locked exclusively from the start, so that once it takes the
+// document's name no other conversion can take it for a document until this one is done. A name it
+// takes goes again when it is destroyed, unless the name was kept: a failure leaves nothing of it.
+class WorkingFile {
  public:
-  ResultFile(const std::string& path, const struct stat& original);
+  // `folder` is where it is made; `path` names it in messages until it takes a name.
+  WorkingFile(const std::string& folder, const std::string& path);
+  WorkingFile(const WorkingFile&) = delete;
+  WorkingFile& operator=(const WorkingFile&) = delete;
+  ~WorkingFile();
 
   File& Content() { return file_; }
-  // The whole result takes the document's name, which must still be free (else error 183).
-  void TakeName();
-  // After a failure: a part of the result must not pass for the document, whose next conversion
-  // would delete the backup that holds the only whole copy.
-  void RemoveName();
+
+  // Takes the name `path`, which must be free: an existing file of that name is error 183.
+  void TakeName(const std::string& path);
+  // Takes a new hidden name in `folder`, freeing the one it had.
+  void MoveAside(const std::string& folder);
+  // Another step has moved it to `path`, as an exchange of two names does.
+  void Moved(const std::string& path) { name_ = path; }
+  // The name it has now stays.
+  void Keep() { kept_ = true; }
+
+  // Takes and keeps the name `path` if it is free, for a failure after which the content is worth
+  // keeping; never replaces a file, never throws. Whether it took the name.
+  bool KeepAs(const std::string& path) noexcept;
 
  private:
   File file_;
-  bool unnamed_;
-  struct stat created_;
+  std::string name_;  // empty while it has none
+  bool kept_ = false;
 };
 
 }  // namespace kirlat

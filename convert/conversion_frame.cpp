@@ -1,6 +1,9 @@
 #include "conversion_frame.h"
 
-#include <fcntl.h>
+#include <pthread.h>
+
+#include <csignal>
+#include <optional>
 
 #include "conversion_files.h"
 #include "file_names.h"
@@ -11,7 +14,17 @@ namespace kirlat {
 OwnBackupError::OwnBackupError()
     : std::runtime_error("The file's backup would have its own name; rename the file to convert it") {}
 
+AlreadyConvertedError::AlreadyConvertedError()
+    : RefusedFileError("The file holds 8-bit text and no SW escape: it is converted already") {}
+
 namespace {
+
+// Another file under the document's name than the one we read: someone replaced the document
+// meanwhile. A conflict like any other, but the working file made from the old content is of no use.
+class DocumentReplacedError : public IoError {
+ public:
+  DocumentReplacedError() : IoError(error_number::kSharingViolation) {}
+};
 
 struct ConversionPaths {
   explicit ConversionPaths(const std::string& path)
@@ -23,59 +36,37 @@ struct ConversionPaths {
   const std::string folder;
 };
 
-// A document that is missing while its backup exists and another conversion holds the working file,
-// or that is back a moment later, is in the middle of being replaced by another conversion: a
-// conflict, not a missing file.
+// Whether the file under the document's name is still the one we read, unchanged: the document is
+// locked, but a program that knows nothing of locks may have put another file under its name
+// meanwhile (an editor saving it) or written into it, and so may another conversion in the moment
+// between our open and our lock. Our result, made from the old content, must not go over that.
+void EnsureUnchanged(const ConversionPaths& paths, const struct stat& original) {
+  struct stat now;
+  const auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+  if (StatusOf(paths.document, now, true) != 0 || !SameFile(now, original) || now.st_size != original.st_size ||
+      !same(now.st_mtim, original.st_mtim) || !same(now.st_ctim, original.st_ctim))
+    throw DocumentReplacedError();
+}
+
+// A document that is missing while its backup is locked is in the middle of being replaced by
+// another conversion, which holds the old content there; so is one that is back a moment later,
+// when that conversion has just finished. A conflict, not a missing file.
 File OpenDocument(const ConversionPaths& paths) {
   try {
-    return OpenInputFile(paths.document);
+    File document = OpenDocumentFile(paths.document);
+    EnsureUnchanged(paths, document.Status());
+    return document;
   } catch (const IoError& error) {
     struct stat status;
-    if (error.Number() == error_number::kFileNotFound && StatusOf(paths.backup, status, true) == 0 &&
-        (HeldByAnother(paths.working) || StatusOf(paths.document, status, true) == 0))
+    if (error.Number() == error_number::kFileNotFound &&
+        (HeldByAnother(paths.backup) || StatusOf(paths.document, status, true) == 0))
       throw IoError(error_number::kSharingViolation);
     throw;
   }
 }
 
 void RefuseOwnBackup(const ConversionPaths& paths, const struct stat& original) {
-  if (paths.backup == paths.document) throw OwnBackupError();
-  if (NameLeadsTo(paths.backup, original, true)) {
-    // Another conversion may just have moved the document to its backup name.
-    if (!NameLeadsTo(paths.document, original, true)) throw IoError(error_number::kSharingViolation);
-    throw OwnBackupError();
-  }
-}
-
-// Once we hold the working file no other conversion of this folder is past its first pass; if the
-// document's name no longer leads to the file we read, one has replaced it meanwhile, and our
-// result, made from the old content, must not go over its result. The working file we have just
-// made goes again, so that the failure leaves nothing changed.
-void EnsureStillNamed(const ConversionPaths& paths, const struct stat& original) {
-  if (NameLeadsTo(paths.document, original, true)) return;
-  DeleteFile(paths.working);
-  throw IoError(error_number::kSharingViolation);
-}
-
-// The merge form's second pass, from the working file back to the document's name. The working file
-// stays locked through `working` until it has been read back and deleted.
-void WriteSecondPass(const ConversionPaths& paths, const File& working, const struct stat& original,
-                     const Pass& secondPass) {
-  File rereading = File::Open(paths.working, O_RDONLY | O_NOFOLLOW);
-  if (!SameFile(rereading.Status(), working.Status())) throw IoError(error_number::kSharingViolation);
-  ResultFile result(paths.document, original);
-  try {
-    TextInput input(rereading);
-    TextOutput output(result.Content());
-    secondPass(input, output);
-    output.Close();
-    result.TakeName();
-    result.Content().Close();
-  } catch (...) {
-    result.RemoveName();
-    throw;
-  }
-  rereading.Close();
+  if (paths.backup == paths.document || NameLeadsTo(paths.backup, original, true)) throw OwnBackupError();
 }
 
 // After a failure that came once the document had become the backup: the previous content goes back
@@ -88,44 +79,142 @@ void RestoreFromBackup(const ConversionPaths& paths) {
   }
 }
 
-// Both first-pass files are closed (the working file's data on the disk, its lock still held), the
-// old backup is deleted, and the document becomes the backup; then the result takes the document's
-// name, or the document gets its name back.
-void ReplaceWithBackup(const ConversionPaths& paths, File& input, TextOutput& output, File& working,
-                       const struct stat& original, const Pass& secondPass) {
-  input.Close();
-  output.Close();
-  // The working file is private until now; it takes the document's owner and mode before its name.
-  if (!secondPass) working.TakeOwnerAndModeOf(original);
-  DeleteFile(paths.backup);  // a backup that stays makes the rename below fail with 183
+// A backup the user made read-only is protected, as on the system the backups come from: it stays,
+// and the result cannot take its name (error 183). Any other is deleted, if it can be.
+void DeleteOldBackup(const std::string& backup) {
+  struct stat status;
+  if (StatusOf(backup, status, false) != 0) return;
+  if (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0) return;
+  DeleteFile(backup);
+}
+
+// The signals by which a user or the system ends a program; held back while two names are in
+// flux, so that such an ending never comes between the steps that belong together.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+  }
+  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+bool ExchangeUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// Where the file system cannot exchange two names: the result steps aside, the document becomes
+// the backup, and the result takes the document's name, or the document gets its name back. For a
+// moment the document's name stands empty.
+void ReplaceByRenames(const ConversionPaths& paths, WorkingFile& result) {
+  result.MoveAside(paths.folder);
   RenameNoReplace(paths.document, paths.backup);
   try {
-    if (secondPass)
-      WriteSecondPass(paths, working, original, secondPass);
-    else
-      RenameNoReplace(paths.working, paths.document);
+    result.TakeName(paths.document);
   } catch (...) {
     RestoreFromBackup(paths);
     throw;
   }
-  SyncFolder(paths.folder);
-  if (secondPass) DeleteFile(paths.working);  // one left behind is harmless: the next conversion replaces it
+  result.Keep();
+}
+
+// The whole, flushed result takes the backup's name, freed of the old backup, and then the result
+// and the document swap names in one step: at every moment the document's name holds the previous
+// content or the new one, and a failure before the swap leaves the document as it was.
+void ReplaceWithBackup(const ConversionPaths& paths, File& document, WorkingFile& result,
+                       const struct stat& original) {
+  // The result is private until now; it takes the document's owner, mode and access lists first.
+  result.Content().TakeOwnerAndModeOf(original);
+  result.Content().TakeExtendedAttributesOf(document);
+  EnsureUnchanged(paths, original);
+  DeleteOldBackup(paths.backup);
+  const EndingSignalsHeld held;
+  result.TakeName(paths.backup);  // a backup that stays makes this fail with 183
+  const int error = ExchangeNames(paths.backup, paths.document);
+  if (ExchangeUnsupported(error)) return ReplaceByRenames(paths, result);
+  if (error != 0) ThrowIoError(error, paths.document);
+  result.Moved(paths.document);
+  result.Keep();
+}
+
+// Runs `pass` from `source` to `target`, whose content is then flushed to the disk when it is to
+// become the document.
+void RunPass(const Pass& pass, File& source, File& target, bool durable) {
+  TextInput input(source);
+  TextOutput output(target);
+  pass(input, output);
+  if (durable)
+    output.Close();
+  else
+    output.Flush();
+}
+
+// The working file's content, after a failure that leaves it worth looking at (the text decoded
+// before a broken escape, or the whole result when the renames failed), keeps the name tmp.tex
+// where that name is free. The document is then unchanged under its own name.
+// After a failed write (a full disk, say) the part written would only take up the room that is
+// missing, and for a refused file or a replaced document there is nothing to look at.
+template <typename Step>
+void KeepingWorkingFileOnFailure(WorkingFile& working, const ConversionPaths& paths, Step step) {
+  try {
+    step();
+  } catch (const RefusedFileError&) {
+    throw;
+  } catch (const DocumentReplacedError&) {
+    throw;
+  } catch (const IoError& error) {
+    if (error.Number() != error_number::kDiskFull) working.KeepAs(paths.working);
+    throw;
+  } catch (...) {
+    working.KeepAs(paths.working);
+    throw;
+  }
+}
+
+// Once the result has the document's name the conversion has succeeded; a folder that cannot be
+// flushed (one the user may not list, say) only makes the new names less durable.
+Warnings FlushFolder(const std::string& folder) {
+  try {
+    SyncFolder(folder);
+    return {};
+  } catch (const IoError& error) {
+    return {"The folder could not be flushed to the disk (" + std::string(error.what()) +
+            "): the conversion is done, but a power failure now could undo it"};
+  }
 }
 
 }  // namespace
 
-void ConvertInPlace(const std::string& path, const Pass& firstPass, const Pass& secondPass) {
+Warnings ConvertInPlace(const std::string& path, const Pass& firstPass, const Pass& secondPass) {
   const ConversionPaths paths(path);
-  File input = OpenDocument(paths);
-  const struct stat original = input.Status();
+  File document = OpenDocument(paths);
+  const struct stat original = document.Status();
   RefuseOwnBackup(paths, original);
-  File working = CreateWorkingFile(paths.working, original);
-  EnsureStillNamed(paths, original);
 
-  TextInput text(input);
-  TextOutput result(working);
-  firstPass(text, result);
-  ReplaceWithBackup(paths, input, result, working, original, secondPass);
+  // Both stay open, and so locked, until the conversion is done.
+  WorkingFile working(paths.folder, paths.working);
+  std::optional<WorkingFile> merged;
+  KeepingWorkingFileOnFailure(working, paths, [&] {
+    RunPass(firstPass, document, working.Content(), !secondPass);
+    if (secondPass) {
+      merged.emplace(paths.folder, paths.document);
+      working.Content().Rewind();
+      RunPass(secondPass, working.Content(), merged->Content(), true);
+    }
+    ReplaceWithBackup(paths, document, merged ? *merged : working, original);
+  });
+  // The result has its name: the conversion is done, whatever closing a descriptor we only read
+  // from may say.
+  try {
+    document.Close();
+  } catch (const IoError&) {
+  }
+  return FlushFolder(paths.folder);
 }
 
 }  // namespace kirlat

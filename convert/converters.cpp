@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include <exception>
+#include <new>
 #include <thread>
 
 #include "code_pages.h"
@@ -20,17 +21,33 @@
 
 namespace kirlat {
 
-void ConvertFromSW(int codePage, bool merge, const std::string& path) {
-  const CodePage& table = CodePage::ForNumber(codePage);
-  ConvertInPlace(
-      path, [&](TextInput& input, TextOutput& output) { DecodeEscapes(input, output, table); },
-      merge ? Pass(MergeShortLines) : Pass());
+namespace {
+
+// A line too long for the memory there is ends the conversion like any other failure, with a
+// message of ours rather than the library's.
+template <typename Conversion>
+auto WithMemoryFailureAsIoError(Conversion conversion) {
+  try {
+    return conversion();
+  } catch (const std::bad_alloc&) {
+    throw IoError(error_number::kNotEnoughMemory);
+  }
 }
 
-void ConvertToSW(int codePage, const std::string& path) {
+}  // namespace
+
+Warnings ConvertFromSW(int codePage, bool merge, const std::string& path) {
   const CodePage& table = CodePage::ForNumber(codePage);
-  ConvertInPlace(
-      path, [&](TextInput& input, TextOutput& output) { EncodeEscapes(input, output, table); }, Pass());
+  const auto decode = [&](TextInput& input, TextOutput& output) {
+    if (DecodeEscapes(input, output, table).LooksConverted()) throw AlreadyConvertedError();
+  };
+  return WithMemoryFailureAsIoError([&] { return ConvertInPlace(path, decode, merge ? Pass(MergeShortLines) : Pass()); });
+}
+
+Warnings ConvertToSW(int codePage, const std::string& path) {
+  const CodePage& table = CodePage::ForNumber(codePage);
+  const auto encode = [&](TextInput& input, TextOutput& output) { EncodeEscapes(input, output, table); };
+  return WithMemoryFailureAsIoError([&] { return ConvertInPlace(path, encode, Pass()); });
 }
 
 namespace {
@@ -102,13 +119,16 @@ void FilterDecodedAndMerged(int input, int output, const CodePage& table) {
 
 void FilterFromSW(int codePage, bool merge, int input, int output) {
   const CodePage& table = CodePage::ForNumber(codePage);
-  if (merge) return FilterDecodedAndMerged(input, output, table);
-  Filter(input, output, [&](TextInput& in, TextOutput& out) { DecodeEscapes(in, out, table); });
+  WithMemoryFailureAsIoError([&] {
+    if (merge) return FilterDecodedAndMerged(input, output, table);
+    Filter(input, output, [&](TextInput& in, TextOutput& out) { DecodeEscapes(in, out, table); });
+  });
 }
 
 void FilterToSW(int codePage, int input, int output) {
   const CodePage& table = CodePage::ForNumber(codePage);
-  Filter(input, output, [&](TextInput& in, TextOutput& out) { EncodeEscapes(in, out, table); });
+  WithMemoryFailureAsIoError(
+      [&] { Filter(input, output, [&](TextInput& in, TextOutput& out) { EncodeEscapes(in, out, table); }); });
 }
 
 }  // namespace kirlat

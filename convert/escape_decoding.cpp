@@ -70,7 +70,7 @@ char16_t ThreeDigitValue(std::string_view digits) {
 }
 
 // At a backslash: decodes the escape that starts there, or copies the backslash.
-void DecodeAtBackslash(TextInput& input, TextOutput& output, const CodePage& codePage) {
+void DecodeAtBackslash(TextInput& input, TextOutput& output, const CodePage& codePage, DecodingSummary& summary) {
   const std::string_view text = input.Peek(kLongestEscape);
   if (!text.starts_with(kEscapeStart)) {
     output.PutChar('\\');
@@ -81,6 +81,7 @@ void DecodeAtBackslash(TextInput& input, TextOutput& output, const CodePage& cod
     if (const auto unit = ExactEscape(text, digits)) {
       output.PutChar(codePage.FromUnicode(*unit));
       input.Skip(kExactOpening.size() + digits + 1);
+      ++summary.escapes;
       return;
     }
   }
@@ -97,6 +98,7 @@ void DecodeAtBackslash(TextInput& input, TextOutput& output, const CodePage& cod
   }
   output.PutChar(codePage.FromUnicode(value));
   input.Skip(kThreeDigitLength);
+  ++summary.escapes;
 }
 
 // The value of each byte as a hexadecimal digit, or -1.
@@ -138,7 +140,8 @@ constexpr std::size_t kPiece = TextOutput::kMaxReserve;
 // a backslash that needs a closer look, or that stands too near the end of `text` to be judged, or
 // the end of a piece; returns how much of `text` it used. Plain text between escapes is a blank or
 // two, so it is copied byte by byte.
-std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const CodePage& codePage) {
+std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const CodePage& codePage,
+                            DecodingSummary& summary) {
   const std::size_t piece = std::min(text.size(), kPiece);
   char* const outputStart = output.Reserve(piece);
   char* out = outputStart;
@@ -147,8 +150,10 @@ std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Cod
   // A backslash from here on is too near the end of `text` for an escape to be judged.
   const char* const escapesEnd = begin + std::max(text.size(), kThreeDigitLength - 1) - (kThreeDigitLength - 1);
   const char* at = begin;
+  unsigned char plainBits = 0;  // a high bit here is a byte above 0x7F outside an escape
   while (at < pieceEnd) {  // each round writes one byte: at most `piece` of them
     if (*at != '\\') {
+      plainBits |= static_cast<unsigned char>(*at);
       *out++ = *at++;
       continue;
     }
@@ -157,18 +162,22 @@ std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Cod
     if (value < 0) break;
     *out++ = codePage.FromUnicode(static_cast<char16_t>(value));
     at += kThreeDigitLength;
+    ++summary.escapes;
   }
+  summary.plainHighBytes |= (plainBits & 0x80) != 0;
   output.Commit(static_cast<std::size_t>(out - outputStart));
   return static_cast<std::size_t>(at - begin);
 }
 
 }  // namespace
 
-void DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
+DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
+  DecodingSummary summary;
   for (std::string_view text = input.Peek(); !text.empty(); text = input.Peek()) {
-    input.Skip(DecodeCommonRun(text, output, codePage));
-    if (input.Peek().starts_with('\\')) DecodeAtBackslash(input, output, codePage);
+    input.Skip(DecodeCommonRun(text, output, codePage, summary));
+    if (input.Peek().starts_with('\\')) DecodeAtBackslash(input, output, codePage, summary);
   }
+  return summary;
 }
 
 }  // namespace kirlat

@@ -29,11 +29,11 @@ class File {
   // Takes over a descriptor of our own making, such as a pipe's end.
   static File Adopt(int fd, const std::string& name) { return File(fd, name); }
 
-  // A new file in `folder` that has no name yet (O_TMPFILE), to be named `path` by LinkToPath. A
-  // failure leaves the File closed and its errno in `error`.
+  // A new file in `folder`, open for reading and writing, that has no name yet (O_TMPFILE); `path`
+  // names it in messages. A failure leaves the File closed and its errno in `error`.
   static File TryCreateUnnamed(const std::string& folder, const std::string& path, int& error);
-  // Gives an unnamed file the name it was made for; an existing file of that name is error 183.
-  void LinkToPath();
+  // Gives an unnamed file the name `target`; an existing file of that name is error 183.
+  void LinkTo(const std::string& target);
 
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Path() const { return path_; }
@@ -44,9 +44,14 @@ class File {
   // Fewer bytes than asked only at the end of the file; 0 there.
   std::size_t Read(char* buffer, std::size_t size);
   void WriteAll(const char* data, std::size_t size);
+  // Back to the first byte, to read again what was written.
+  void Rewind();
   void DataSync();
   // The owner where we may set it, then the permission bits, of another file.
   void TakeOwnerAndModeOf(const struct stat& original);
+  // The access control list and the user's extended attributes of another file, as `cp -a` keeps
+  // them. One that cannot be set is a failure: a result must not be more open than its original.
+  void TakeExtendedAttributesOf(const File& original);
   // Releases the descriptor even when the close fails, and then throws.
   void Close();
 
@@ -70,6 +75,12 @@ bool NameLeadsTo(const std::string& path, const struct stat& file, bool followLi
 
 // Renames without ever replacing an existing file; an existing target is error 183.
 void RenameNoReplace(const std::string& from, const std::string& to);
+
+// Swaps the files under two names in one step; returns the errno of a failure, 0 on success.
+int ExchangeNames(const std::string& a, const std::string& b);
+
+// What the symbolic link at `path` leads to; empty when it is none.
+std::string LinkTarget(const std::string& path);
 
 // Returns the errno of a failure, 0 on success.
 int DeleteFile(const std::string& path);

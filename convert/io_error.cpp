@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "file.h"
 #include "file_names.h"
 
 namespace kirlat {
@@ -50,7 +51,7 @@ namespace {
 
 bool FolderExists(const std::string& path) {
   struct stat status;
-  return ::stat(FolderOf(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return StatusOf(FolderOf(path), status, true) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace

@@ -5,17 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include <kirlat/convert.h>
 
+#include "convert/file_names.h"
 #include "convert/io_error.h"
 #include "convert/system_calls.h"
 #include "tests/support/temp_folder.h"
@@ -26,14 +21,15 @@ namespace {
 using testing::TempFolder;
 
 enum class Form { kToSW, kFromSWPlain, kFromSWMerging };
-enum class Name { kDocument, kWorking, kBackup };
+enum class Name { kDocument, kFolder };
 
-void Convert(Form form, const std::string& path) {
+Warnings Convert(Form form, const std::string& path) {
   switch (form) {
     case Form::kToSW: return ConvertToSW(1251, path);
     case Form::kFromSWPlain: return ConvertFromSW(1251, false, path);
     case Form::kFromSWMerging: return ConvertFromSW(1251, true, path);
   }
+  return {};
 }
 
 // Runs `action` once, just before the `occurrence`-th call of `kind` on `path`. The action's own
@@ -46,11 +42,7 @@ class RunBeforeCall : public SystemCallObserver {
   }
   ~RunBeforeCall() override { SetSystemCallObserver(nullptr); }
 
-  // As on a file system without unnamed files, where the merged result is made under its name.
-  void RefuseUnnamedFiles() { refuseUnnamed_ = true; }
-
   int BeforeCall(SystemCall call, const std::string& path) override {
-    if (refuseUnnamed_ && call == SystemCall::kCreateUnnamed) return EOPNOTSUPP;
     if (running_ || call != kind_ || path != path_ || --remaining_ != 0) return 0;
     running_ = true;
     action_();
@@ -65,7 +57,6 @@ class RunBeforeCall : public SystemCallObserver {
   int remaining_;
   std::function<void()> action_;
   bool running_ = false;
-  bool refuseUnnamed_ = false;
 };
 
 struct Race {
@@ -97,9 +88,7 @@ TEST_P(MeetingConversions, TheOneThatMeetsTheOthersWorkFailsWith32AndChangesNoth
     Convert(race.form, alone / "paper.tex");
     expected = alone.Read("paper.tex");
   }
-  const std::string path = race.on == Name::kDocument  ? document
-                           : race.on == Name::kWorking ? folder / "tmp.tex"
-                                                       : folder / "paper.~te";
+  const std::string path = race.on == Name::kDocument ? document : FolderOf(document);
 
   std::optional<int> innerError;
   std::optional<int> outerError;
@@ -132,52 +121,24 @@ TEST_P(MeetingConversions, TheOneThatMeetsTheOthersWorkFailsWith32AndChangesNoth
 INSTANTIATE_TEST_SUITE_P(
     Races, MeetingConversions,
     ::testing::Values(
-        // The outer run has read the document; the inner one replaces it before the outer one
-        // holds the working file, or before it looks for its own backup.
-        Race{"ReadBeforeTheOtherReplacedIt_ToSW", Form::kToSW, SystemCall::kOpen, Name::kWorking, 1, true},
-        Race{"ReadBeforeTheOtherReplacedIt_Plain", Form::kFromSWPlain, SystemCall::kOpen, Name::kWorking, 1, true},
-        Race{"ReadBeforeTheOtherReplacedIt_Merging", Form::kFromSWMerging, SystemCall::kOpen, Name::kWorking, 1, true},
-        Race{"FoundTheBackupTheOtherJustMade_ToSW", Form::kToSW, SystemCall::kStatus, Name::kBackup, 1, true},
-        Race{"FoundTheBackupTheOtherJustMade_Merging", Form::kFromSWMerging, SystemCall::kStatus, Name::kBackup, 1,
+        // The outer run has opened the document; the inner one replaces it before the outer one
+        // holds its lock.
+        Race{"OpenedBeforeTheOtherReplacedIt_ToSW", Form::kToSW, SystemCall::kLock, Name::kDocument, 1, true},
+        Race{"OpenedBeforeTheOtherReplacedIt_Plain", Form::kFromSWPlain, SystemCall::kLock, Name::kDocument, 1, true},
+        Race{"OpenedBeforeTheOtherReplacedIt_Merging", Form::kFromSWMerging, SystemCall::kLock, Name::kDocument, 1,
              true},
-        // The inner run starts while the outer one has the document under its backup name only,
-        // or is writing the merged result under the document's name.
-        Race{"StartedBetweenTheRenames_ToSW", Form::kToSW, SystemCall::kRename, Name::kWorking, 1, false},
-        Race{"StartedBetweenTheRenames_Plain", Form::kFromSWPlain, SystemCall::kRename, Name::kWorking, 1, false},
-        Race{"StartedBeforeTheResultWasCreated_Merging", Form::kFromSWMerging, SystemCall::kCreateUnnamed,
-             Name::kDocument, 1, false},
-        Race{"StartedWhileTheResultWasWritten_Merging", Form::kFromSWMerging, SystemCall::kWrite, Name::kDocument, 1,
-             false}),
+        // The inner run starts while the outer one holds the document, just before its result and
+        // the document swap names, or once its result has taken the document's name.
+        Race{"StartedWhileTheOtherReadIt_ToSW", Form::kToSW, SystemCall::kRead, Name::kDocument, 1, false},
+        Race{"StartedWhileTheOtherReadIt_Merging", Form::kFromSWMerging, SystemCall::kRead, Name::kDocument, 1, false},
+        Race{"StartedJustBeforeTheSwap_ToSW", Form::kToSW, SystemCall::kRename, Name::kDocument, 1, false},
+        Race{"StartedJustBeforeTheSwap_Plain", Form::kFromSWPlain, SystemCall::kRename, Name::kDocument, 1, false},
+        Race{"StartedJustBeforeTheSwap_Merging", Form::kFromSWMerging, SystemCall::kRename, Name::kDocument, 1,
+             false},
+        Race{"StartedOnceTheResultHadItsName_ToSW", Form::kToSW, SystemCall::kSyncFolder, Name::kFolder, 1, false},
+        Race{"StartedOnceTheResultHadItsName_Merging", Form::kFromSWMerging, SystemCall::kSyncFolder, Name::kFolder,
+             1, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Where the file system has no unnamed files, the merge form's result is a new file under the
-// document's name, locked a moment after it is made. Another conversion that opens it as its input in that moment holds a shared lock until it
-// fails on the working file; the merge must wait for it rather than fail with an empty file left
-// under the document's name.
-TEST(MeetingConversions, TheMergedResultWaitsForAShortLivedReaderOfItsNewFile) {
-  TempFolder folder;
-  const std::string document = folder / "paper.tex";
-  folder.Write("paper.tex", "\\UNICODE{0x414}a \r\nb\r\n");
-  std::thread release;
-  int reader = -1;
-  {
-    // The input's lock is the first on the document's name, the new file's lock the second.
-    RunBeforeCall hook(SystemCall::kLock, document, 2, [&] {
-      reader = ::open(document.c_str(), O_RDONLY);
-      ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
-      release = std::thread([reader] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ::close(reader);
-      });
-    });
-    hook.RefuseUnnamedFiles();
-    EXPECT_NO_THROW(ConvertFromSW(1251, true, document));
-    ASSERT_TRUE(hook.Ran());
-  }
-  release.join();
-  EXPECT_EQ(folder.Read("paper.tex"), "\xC4" "a b\r\n\r\n");
-  EXPECT_EQ(folder.Read("paper.~te"), "\\UNICODE{0x414}a \r\nb\r\n");
-}
 
 }  // namespace
 }  // namespace kirlat

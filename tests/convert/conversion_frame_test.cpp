@@ -6,12 +6,16 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <future>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "convert/conversion_frame.h"
@@ -71,23 +75,15 @@ void ExpectNothingWrittenRenamedOrDeleted(const SystemCallScript& script) {
         << SystemCallName(call.call) << " on " << call.path;
 }
 
-TEST(ConversionFrame, AnInputThatIsItsOwnWorkingFileIsRefusedWith32BeforeAnythingIsWritten) {
-  // tmp.tex itself, and another name for the same file.
-  for (const bool hardLink : {false, true}) {
-    for (const Form form : kForms) {
-      SCOPED_TRACE(std::string(FormName(form)) + (hardLink ? ", a hard link to tmp.tex" : ", tmp.tex"));
-      TempFolder folder;
-      folder.Write("tmp.tex", DocumentFor(form).input);
-      if (hardLink) {
-        ASSERT_EQ(::link((folder / "tmp.tex").c_str(), (folder / "paper.tex").c_str()), 0);
-      }
-      const auto before = Snapshot(folder);
-      SystemCallScript script;
-      EXPECT_EQ(ConversionMessage(form, folder / (hardLink ? "paper.tex" : "tmp.tex")), "I/O error 32");
-      ExpectNothingWrittenRenamedOrDeleted(script);
-      EXPECT_EQ(Snapshot(folder), before);
-      ExpectNothingHeldIn(folder, {"tmp.tex"});
-    }
+TEST(ConversionFrame, ADocumentNamedTmpTexIsConvertedLikeAnyOther) {
+  for (const Form form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    const Document document = DocumentFor(form);
+    TempFolder folder;
+    folder.Write("tmp.tex", document.input);
+    testing::Convert(form, folder / "tmp.tex");
+    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"tmp.tex", document.result},
+                                                                      {"tmp.~te", document.input}}));
   }
 }
 
@@ -105,15 +101,48 @@ TEST(ConversionFrame, AMissingFileOrFolderMakesNoWorkingFile) {
 }
 
 TEST(ConversionFrame, ConvertingTwiceKeepsOnlyTheContentFromBeforeTheSecondAsBackup) {
-  for (const Form form : kForms) {
-    SCOPED_TRACE(FormName(form));
-    const Document document = DocumentFor(form);
-    TempFolder folder;
-    folder.Write("paper.tex", document.input);
-    testing::Convert(form, folder / "paper.tex");
-    testing::Convert(form, folder / "paper.tex");
-    EXPECT_EQ(folder.Read("paper.~te"), document.result);
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "paper.~te"}));
+  TempFolder folder;
+  const std::string sw = "\\UNICODE{0x414}\\UNICODE{0x430}, yes\r\n";
+  folder.Write("paper.tex", "\xC4\xE0, yes\r\n");
+  ConvertToSW(1251, folder / "paper.tex");
+  ConvertToSW(1251, folder / "paper.tex");
+  EXPECT_EQ(folder.Read("paper.tex"), sw);
+  EXPECT_EQ(folder.Read("paper.~te"), sw);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "paper.~te"}));
+}
+
+// Converting a Russian TeX file "from SW" again would put the converted text where the backup of the
+// SW original is: refused, and nothing changes. A file with escapes, or with no 8-bit text, is an SW
+// document whatever else it holds.
+TEST(ConversionFrame, FromSWRefusesAFileConvertedAlready) {
+  struct Case {
+    const char* name;
+    std::string input;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"8-bit text, no escape", "\xC4\xE0, yes\r\n", true},
+      {"8-bit text and an escape", "\xC4\xE0 \\UNICODE{0x414}\r\n", false},
+      {"8-bit text and an escape at the very end", "\xC4\xE0 \\UNICODE{0xAB}", false},
+      {"8-bit text and a broken escape at the end", "\xC4\xE0 \\UNICODE{0x4", true},
+      {"plain ASCII", "just text\r\n", false},
+  };
+  for (const Form form : {Form::kFromSWPlain, Form::kFromSWMerge}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(FormName(form)) + ", " + c.name);
+      TempFolder folder;
+      folder.Write("paper.tex", c.input);
+      folder.Write("paper.~te", "the SW original");
+      const auto before = Snapshot(folder);
+      const std::string message = ConversionMessage(form, folder / "paper.tex");
+      if (c.refused) {
+        EXPECT_EQ(message, AlreadyConvertedError().what());
+        EXPECT_EQ(Snapshot(folder), before);
+      } else {
+        EXPECT_EQ(message, "");
+      }
+      ExpectNothingHeldIn(folder, {"paper.tex", "paper.~te"});
+    }
   }
 }
 
@@ -133,33 +162,43 @@ TEST(ConversionFrame, AnOldBackupThatCannotBeDeletedStopsTheRenameWith183) {
   }
 }
 
-TEST(ConversionFrame, AStaleWorkingFileIsReplaced) {
-  for (const Form form : kForms) {
-    SCOPED_TRACE(FormName(form));
-    const Document document = DocumentFor(form);
-    TempFolder folder;
-    folder.Write("paper.tex", document.input);
-    folder.Write("tmp.tex", std::string(10000, 's'));  // longer than the result: no stale tail may stay
-    testing::Convert(form, folder / "paper.tex");
-    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"paper.tex", document.result},
-                                                                      {"paper.~te", document.input}}));
-  }
-}
-
-TEST(ConversionFrame, ALinkNamedTmpTexIsReplacedNotFollowed) {
-  for (const bool dangling : {false, true}) {
+// tmp.tex is a common name for a scratch file: whatever stands under it, a file of the user's (held
+// open and locked, even), a link to a file or a dangling link, stays as it is.
+TEST(ConversionFrame, TheUsersTmpTexIsLeftAlone) {
+  enum class Kind { kFile, kLockedFile, kLink, kDanglingLink };
+  for (const Kind kind : {Kind::kFile, Kind::kLockedFile, Kind::kLink, Kind::kDanglingLink}) {
     for (const Form form : kForms) {
-      SCOPED_TRACE(std::string(FormName(form)) + (dangling ? ", a dangling link" : ", a link to a file"));
+      SCOPED_TRACE(std::string(FormName(form)) + ", kind " + std::to_string(static_cast<int>(kind)));
       const Document document = DocumentFor(form);
       TempFolder folder;
       folder.Write("paper.tex", document.input);
-      if (!dangling) folder.Write("other.txt", "another file");
-      ASSERT_EQ(::symlink("other.txt", (folder / "tmp.tex").c_str()), 0);
+      folder.Write("other.txt", "another file");
+      if (kind == Kind::kFile || kind == Kind::kLockedFile)
+        folder.Write("tmp.tex", "the user's scratch file");
+      else
+        ASSERT_EQ(::symlink(kind == Kind::kLink ? "other.txt" : "missing.txt", (folder / "tmp.tex").c_str()), 0);
+      const OpenFile other(folder / "tmp.tex", O_RDWR);
+      if (kind == Kind::kLockedFile) ASSERT_EQ(other.Lock(LOCK_EX), 0);
+      auto expected = Snapshot(folder);
       testing::Convert(form, folder / "paper.tex");
-      auto expected = std::map<std::string, std::string>{{"paper.tex", document.result}, {"paper.~te", document.input}};
-      if (!dangling) expected["other.txt"] = "another file";
+      expected["paper.tex"] = document.result;
+      expected["paper.~te"] = document.input;
       EXPECT_EQ(Snapshot(folder), expected);
     }
+  }
+}
+
+// A failure that leaves the working file worth keeping names it tmp.tex, but never over the user's.
+TEST(ConversionFrame, AFailureKeepsTheWorkingFileAsTmpTexOnlyWhereThatNameIsFree) {
+  const std::string input = "\\UNICODE{0x414} x\\UNICODE{0x4g0} more\r\n";
+  for (const bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "tmp.tex taken" : "tmp.tex free");
+    TempFolder folder;
+    folder.Write("paper.tex", input);
+    if (taken) folder.Write("tmp.tex", "the user's");
+    EXPECT_EQ(ConversionMessage(Form::kFromSWMerge, folder / "paper.tex"), "'$4g0' is not a valid integer value");
+    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{
+                                    {"paper.tex", input}, {"tmp.tex", taken ? "the user's" : "\xC4 x"}}));
   }
 }
 
@@ -177,40 +216,58 @@ TEST(ConversionFrame, AnInputLockedByAnotherIsRefusedWith32) {
   }
 }
 
-TEST(ConversionFrame, AWorkingFileHeldByAnotherIsLeftAloneWith32) {
-  for (const int lock : {LOCK_EX, LOCK_SH}) {
-    for (const Form form : kForms) {
-      SCOPED_TRACE(std::string(FormName(form)) + (lock == LOCK_EX ? ", exclusive" : ", shared"));
-      TempFolder folder;
-      folder.Write("paper.tex", DocumentFor(form).input);
-      folder.Write("tmp.tex", "another conversion's work");
-      const OpenFile other(folder / "tmp.tex", O_RDWR);
-      ASSERT_EQ(other.Lock(lock), 0);
-      const auto before = Snapshot(folder);
-      EXPECT_EQ(ConversionMessage(form, folder / "paper.tex"), "I/O error 32");
-      EXPECT_EQ(Snapshot(folder), before);
-    }
-  }
-}
-
-TEST(ConversionFrame, TheResultKeepsTheInputsPermissionsAndTheWorkingFileIsPrivate) {
+// While the result is written it has no name in the folder, so no one else can open it; it takes
+// the document's mode before it takes the document's name.
+TEST(ConversionFrame, TheResultKeepsTheInputsPermissionsAndHasNoNameWhileWritten) {
   for (const mode_t mode : {0600, 0644, 0755, 0444}) {
     for (const Form form : kForms) {
       SCOPED_TRACE(std::string(FormName(form)) + ", mode " + std::to_string(mode));
       TempFolder folder;
       const std::string document = folder / "paper.tex";
-      const std::string working = folder / "tmp.tex";
       folder.Write("paper.tex", DocumentFor(form).input);
       ASSERT_EQ(::chmod(document.c_str(), mode), 0);
       SystemCallScript script;
-      mode_t whileWritten = 0;
-      script.OnEachCall([&](SystemCall call, const std::string& path) {
-        if (call == SystemCall::kWrite && path == working && whileWritten == 0) whileWritten = PermissionsOf(working);
+      std::vector<std::string> namesWhileWritten;
+      script.OnEachCall([&](SystemCall call, const std::string&) {
+        if (call == SystemCall::kWrite && namesWhileWritten.empty()) namesWhileWritten = folder.Names();
       });
       testing::Convert(form, document);
-      EXPECT_EQ(whileWritten, 0600u);
+      EXPECT_EQ(namesWhileWritten, std::vector<std::string>{"paper.tex"});
       EXPECT_EQ(PermissionsOf(document), mode);
       EXPECT_EQ(PermissionsOf(folder / "paper.~te"), mode);
+    }
+  }
+}
+
+// Where the file system has no unnamed files, the working file and the result are made under
+// hidden names of their own, private to the user while written, and gone afterwards, whether the
+// conversion succeeds or fails.
+TEST(ConversionFrame, WithoutUnnamedFilesHiddenPrivateNamesAreUsedAndRemoved) {
+  for (const bool fails : {false, true}) {
+    for (const Form form : kForms) {
+      SCOPED_TRACE(std::string(FormName(form)) + (fails ? ", failing" : ""));
+      const Document document = DocumentFor(form);
+      TempFolder folder;
+      const std::string path = folder / "paper.tex";
+      folder.Write("paper.tex", document.input);
+      SystemCallScript script(fails ? std::optional<testing::CallFailure>({SystemCall::kRename, path, 1, EIO})
+                                    : std::nullopt);
+      script.FailEvery(SystemCall::kCreateUnnamed, EOPNOTSUPP);
+      std::set<std::string> hidden;
+      mode_t hiddenMode = 0;
+      script.OnEachCall([&](SystemCall call, const std::string& at) {
+        for (const auto& name : folder.Names())
+          if (name.starts_with(".")) hidden.insert(name);
+        if (call == SystemCall::kWrite && at != path && hiddenMode == 0 && !hidden.empty())
+          hiddenMode = PermissionsOf(folder / *hidden.begin());
+      });
+      const std::string message = ConversionMessage(form, path);
+      EXPECT_FALSE(hidden.empty());
+      EXPECT_EQ(hiddenMode, 0600u);
+      std::map<std::string, std::string> expected{{"paper.tex", document.result}, {"paper.~te", document.input}};
+      if (fails) expected = {{"paper.tex", document.input}, {"tmp.tex", document.firstPass}};
+      EXPECT_EQ(message, fails ? "I/O error 1117" : "");
+      EXPECT_EQ(Snapshot(folder), expected);
     }
   }
 }
@@ -276,6 +333,133 @@ TEST(ConversionFrame, AnInputThatIsNoRegularFileIsAnIoErrorAndChangesNothing) {
     EXPECT_EQ(Snapshot(folder), before);
     ExpectNothingHeldIn(folder, {});
   }
+}
+
+}  // namespace
+}  // namespace kirlat
+
+namespace kirlat {
+namespace {
+
+// An editor saving the document while it converts (a new file moved over it), or a program writing
+// into it: the result, made from the old text, must not go over the new one.
+TEST(ConversionFrame, ADocumentChangedWhileItConvertsIsLeftAsChangedWith32) {
+  enum class Change { kReplaced, kWrittenInPlace };
+  for (const Change change : {Change::kReplaced, Change::kWrittenInPlace}) {
+    for (const Form form : kForms) {
+      SCOPED_TRACE(std::string(FormName(form)) + (change == Change::kReplaced ? ", replaced" : ", written in place"));
+      TempFolder folder;
+      const std::string document = folder / "paper.tex";
+      folder.Write("paper.tex", DocumentFor(form).input);
+      folder.Write("paper.~te", "old");
+      const std::string edited = "the user's edit\r\n";
+      SystemCallScript script;
+      bool changed = false;
+      script.OnEachCall([&](SystemCall call, const std::string& path) {
+        if (changed || call != SystemCall::kRead || path != document) return;
+        changed = true;
+        if (change == Change::kReplaced) {
+          folder.Write("new.tex", edited);
+          ASSERT_EQ(::rename((folder / "new.tex").c_str(), document.c_str()), 0);
+        } else {
+          folder.Write("paper.tex", edited);  // the same file, truncated and written
+        }
+      });
+      EXPECT_EQ(ConversionMessage(form, document), "I/O error 32");
+      EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"paper.tex", edited}, {"paper.~te", "old"}}));
+    }
+  }
+}
+
+// A backup the user made read-only is protected: the result cannot take its name, error 183, and
+// the working file keeps the result, as when a backup cannot be deleted.
+TEST(ConversionFrame, AReadOnlyBackupIsKeptAndTheConversionStopsWith183) {
+  for (const Form form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    const Document document = DocumentFor(form);
+    TempFolder folder;
+    folder.Write("paper.tex", document.input);
+    folder.Write("paper.~te", "protected");
+    ASSERT_EQ(::chmod((folder / "paper.~te").c_str(), 0444), 0);
+    EXPECT_EQ(ConversionMessage(form, folder / "paper.tex"), "I/O error 183");
+    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"paper.tex", document.input},
+                                                                      {"paper.~te", "protected"},
+                                                                      {"tmp.tex", document.firstPass}}));
+  }
+}
+
+// An access list in the form the system keeps it: the owner read and write, one other user read and
+// write, the group nothing, others nothing.
+std::string AccessList() {
+  std::string bytes;
+  const auto put32 = [&](std::uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+  const auto put16 = [&](std::uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
+  const auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+    put16(tag);
+    put16(perm);
+    put32(id);
+  };
+  put32(2);                     // the format's version
+  entry(0x01, 6, 0xFFFFFFFF);   // the owner
+  entry(0x02, 6, 4321);         // user 4321
+  entry(0x04, 0, 0xFFFFFFFF);   // the owning group
+  entry(0x10, 6, 0xFFFFFFFF);   // the mask
+  entry(0x20, 0, 0xFFFFFFFF);   // others
+  return bytes;
+}
+
+std::string Attribute(const std::string& path, const char* name) {
+  char value[256];
+  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+  return size < 0 ? std::string() : std::string(value, static_cast<std::size_t>(size));
+}
+
+TEST(ConversionFrame, TheResultKeepsTheAccessListAndTheUsersAttributes) {
+  for (const Form form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    TempFolder folder;
+    const std::string document = folder / "paper.tex";
+    folder.Write("paper.tex", DocumentFor(form).input);
+    ASSERT_EQ(::chmod(document.c_str(), 0600), 0);
+    const std::string acl = AccessList();
+    if (::setxattr(document.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+      GTEST_SKIP() << "no access lists on " << folder.Path() << ": " << std::strerror(errno);
+    const bool userAttributes = ::setxattr(document.c_str(), "user.note", "keep", 4, 0) == 0;
+    const mode_t mode = PermissionsOf(document);
+    testing::Convert(form, document);
+    EXPECT_EQ(Attribute(document, "system.posix_acl_access"), acl);
+    if (userAttributes) EXPECT_EQ(Attribute(document, "user.note"), "keep");
+    EXPECT_EQ(PermissionsOf(document), mode);
+  }
+}
+
+TEST(ConversionFrame, AResultWhoseAccessListCannotBeSetNeverTakesTheName) {
+  TempFolder folder;
+  const std::string document = folder / "paper.tex";
+  folder.Write("paper.tex", DocumentFor(Form::kToSW).input);
+  const std::string acl = AccessList();
+  if (::setxattr(document.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "no access lists here";
+  testing::SystemCallScript script;
+  script.FailEvery(SystemCall::kAttribute, EPERM);
+  EXPECT_EQ(ConversionMessage(Form::kToSW, document), "File access denied");
+  EXPECT_EQ(folder.Read("paper.tex"), DocumentFor(Form::kToSW).input);
+  EXPECT_FALSE(folder.Exists("paper.~te"));
+}
+
+// Once the result has the document's name the conversion has succeeded; a folder that cannot be
+// flushed afterwards is said, not failed: a retry would convert the result again.
+TEST(ConversionFrame, AFolderThatCannotBeFlushedIsAWarningNotAFailure) {
+  TempFolder folder;
+  const std::string document = folder / "paper.tex";
+  folder.Write("paper.tex", DocumentFor(Form::kToSW).input);
+  SystemCallScript script;
+  script.FailEvery(SystemCall::kSyncFolder, EACCES);
+  const Warnings warnings = testing::Convert(Form::kToSW, document);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("File access denied"), std::string::npos) << warnings[0];
+  EXPECT_EQ(folder.Read("paper.tex"), DocumentFor(Form::kToSW).result);
+  EXPECT_EQ(folder.Read("paper.~te"), DocumentFor(Form::kToSW).input);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "convert/file_names.h"
 #include "frame_checks.h"
+#include "tests/support/documents.h"
 #include "system_call_script.h"
 
 namespace kirlat {
@@ -25,24 +26,8 @@ using testing::TempFolder;
 
 // Large enough for several reads and writes of 64 KiB in both passes, and with lines ending in
 // blanks and "%" for the merge pass to join, so that every pass leaves bytes of its own.
-std::string SwDocument() {
-  std::string text = "\\documentclass{article}\r\n\\begin{document}\r\n";
-  for (int i = 0; text.size() < 600 * 1024; ++i) {
-    const std::string n = std::to_string(i);
-    text += "\\section{\\UNICODE{0x413}\\UNICODE{0x43B}\\UNICODE{0x430}\\UNICODE{0x432}\\UNICODE{0x430} " + n + "}\r\n";
-    text += "Paragraph " + n + " with \\UNICODE{0x441}\\UNICODE{0x43B}\\UNICODE{0x43E}%\r\n";
-    text += "\\UNICODE{0x432}\\UNICODE{0x430}\\UNICODE{0x43C}\\UNICODE{0x438} and some words \r\n";
-    text += "and $x^{2}+y^{2}$ here \\UNICODE{0xAB}\\UNICODE{0x2116}\\UNICODE{0xBB}.\r\n\r\n";
-  }
-  return text + "\\end{document}\r\n";
-}
-
-std::string RussianTexDocument() {
-  std::string text;
-  for (int i = 0; text.size() < 200 * 1024; ++i)
-    text += "\xD1\xF2\xF0\xEE\xEA\xE0 " + std::to_string(i) + ": \xAB\xF2\xE5\xEA\xF1\xF2\xBB \x97 \xB9 5, $x^2$\r\n";
-  return text;
-}
+std::string SwDocument() { return testing::SwDocument(2 << 20, 1); }
+std::string RussianTexDocument() { return testing::RussianTexDocument(200 << 10, 1); }
 
 const std::string kOldBackup = "the backup of an earlier conversion\r\n";
 
@@ -103,39 +88,38 @@ struct FailureRow {
 
 void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.step; }
 
-// The first pass and the replacement, shared by every form. The flush of the working file to the
-// disk belongs to closing it.
+// The first pass and the replacement, shared by every form. W, the working file, has no name: it
+// is named tmp.tex only after a failure that leaves its content worth keeping.
 const std::vector<FailureRow> kFirstPassRows = {
     {"opening P", SystemCall::kOpen, Name::kDocument, 1, EACCES, true, "File access denied",
      Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"opening P, gone meanwhile", SystemCall::kOpen, Name::kDocument, 1, ENOENT, false, "File not found",
+    {"opening P, missing a moment: another run between its renames", SystemCall::kOpen, Name::kDocument, 1,
+     ENOENT, false, "I/O error 32",
      Holds::kInput, Holds::kNothing, Holds::kNothing},
     {"locking P, held by another", SystemCall::kLock, Name::kDocument, 1, EWOULDBLOCK, true, "I/O error 32",
      Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"creating W", SystemCall::kOpen, Name::kWorking, 1, EACCES, true, "File access denied",
+    {"creating W", SystemCall::kCreateUnnamed, Name::kWorking, 1, EACCES, true, "File access denied",
      Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"first pass, the first read", SystemCall::kRead, Name::kDocument, 1, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kOldBackup, Holds::kEmpty},
     {"first pass, a later read", SystemCall::kRead, Name::kDocument, 3, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
     {"first pass, the first write: disk full", SystemCall::kWrite, Name::kWorking, 1, ENOSPC, true,
-     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kEmpty},
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"first pass, a later write: file too large", SystemCall::kWrite, Name::kWorking, 2, EFBIG, true,
-     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
-    {"closing P", SystemCall::kClose, Name::kDocument, 1, EIO, true, "I/O error 1117",
-     Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
-    {"closing W: the flush to the disk", SystemCall::kSync, Name::kWorking, 1, EIO, true, "I/O error 1117",
-     Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"closing W: the flush, disk full", SystemCall::kSync, Name::kWorking, 1, ENOSPC, true, "I/O error 112",
-     Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"deleting the old backup, none there: not reported", SystemCall::kDelete, Name::kBackup, 1, EACCES,
-     false, "", Holds::kResult, Holds::kInput, Holds::kNothing},
-    {"deleting the old backup: not reported, the rename then meets it", SystemCall::kDelete, Name::kBackup,
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
+    {"closing P at the end: the result has its name already", SystemCall::kClose, Name::kDocument, 1, EIO, true,
+     "", Holds::kResult, Holds::kInput, Holds::kNothing},
+    {"deleting the old backup: not reported, the result then meets it", SystemCall::kDelete, Name::kBackup,
      1, EACCES, true, "I/O error 183", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"renaming P to B", SystemCall::kRename, Name::kDocument, 1, EEXIST, true, "I/O error 183",
+    {"swapping the result and P", SystemCall::kRename, Name::kDocument, 1, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"renaming P to B, no old backup", SystemCall::kRename, Name::kDocument, 1, EIO, false, "I/O error 1117",
-     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
+    {"swapping the result and P, no old backup", SystemCall::kRename, Name::kDocument, 1, EIO, false,
+     "I/O error 1117", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
+    {"swapping where the file system cannot: renames instead", SystemCall::kRename, Name::kDocument, 1, EINVAL,
+     true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
+    {"flushing the folder at the end: only a warning", SystemCall::kSyncFolder, Name::kFolder, 1, EIO, true, "",
+     Holds::kResult, Holds::kInput, Holds::kNothing},
 };
 
 std::vector<FailureRow> Joined(std::vector<FailureRow> rows, std::initializer_list<FailureRow> more) {
@@ -143,55 +127,50 @@ std::vector<FailureRow> Joined(std::vector<FailureRow> rows, std::initializer_li
   return rows;
 }
 
-// ConvertToSW and ConvertFromSW without merging: the working file takes the document's name. A
-// failure once P has become B puts the previous content back under P, the document's own name.
+// ConvertToSW and ConvertFromSW without merging: the working file, flushed, takes the document's
+// name. A failure once P has become B puts the previous content back under P, the document's own name.
 const std::vector<FailureRow> kPlainFormRows = Joined(kFirstPassRows, {
+    {"closing W: the flush to the disk", SystemCall::kSync, Name::kWorking, 1, EIO, true, "I/O error 1117",
+     Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
+    {"closing W: the flush, disk full", SystemCall::kSync, Name::kWorking, 1, ENOSPC, true, "I/O error 112",
+     Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"giving W the input's permissions", SystemCall::kSetMode, Name::kWorking, 1, EPERM, true,
      "File access denied", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"renaming W to P", SystemCall::kRename, Name::kWorking, 1, EIO, true, "I/O error 1117",
+    {"W taking B's name", SystemCall::kLink, Name::kBackup, 1, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"renaming W to P: a file there", SystemCall::kRename, Name::kWorking, 1, EEXIST, true, "I/O error 183",
+    {"W taking B's name: a file there", SystemCall::kLink, Name::kBackup, 1, EEXIST, true, "I/O error 183",
      Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"flushing the folder after the renames", SystemCall::kSyncFolder, Name::kFolder, 1, EIO, true,
-     "I/O error 1117", Holds::kResult, Holds::kInput, Holds::kNothing},
     {"no failure", SystemCall::kOpen, Name::kDocument, 0, 0, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},
 });
 
-// ConvertFromSW with merging: the second pass reads W back and writes P anew. A failure there
-// deletes the part of P written and puts the previous content back under P: a part under the
-// document's name would pass for the document, and converting it again would delete the only copy.
+// ConvertFromSW with merging: the second pass reads W back into the result, which has no name until
+// it is whole and flushed; only then is the document renamed to its backup. A failure before that
+// leaves the document and its old backup as they were; one after it puts the document back.
 const std::vector<FailureRow> kMergeFormRows = Joined(kFirstPassRows, {
-    {"opening W for the second pass", SystemCall::kOpen, Name::kWorking, 2, EACCES, true,
-     "File access denied", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"creating P anew", SystemCall::kCreateUnnamed, Name::kDocument, 1, EACCES, true, "File access denied",
-     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"creating P anew where the file system has no unnamed files: made under its name", SystemCall::kCreateUnnamed,
-     Name::kDocument, 1, EOPNOTSUPP, true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
-    {"creating P anew: giving it the input's permissions", SystemCall::kSetMode, Name::kDocument, 1, EPERM,
-     true, "File access denied", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
+    {"creating the result", SystemCall::kCreateUnnamed, Name::kDocument, 1, EACCES, true, "File access denied",
+     Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
+    {"creating the result where the file system has no unnamed files: made under a hidden name",
+     SystemCall::kCreateUnnamed, Name::kDocument, 1, EOPNOTSUPP, true, "", Holds::kResult, Holds::kInput,
+     Holds::kNothing},
+    {"second pass, going back to the start of W", SystemCall::kSeek, Name::kWorking, 1, EIO, true,
+     "I/O error 1117", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
     {"second pass, the first read", SystemCall::kRead, Name::kWorking, 1, EIO, true, "I/O error 1117",
-     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
+     Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
     {"second pass, a later read", SystemCall::kRead, Name::kWorking, 3, EIO, true, "I/O error 1117",
-     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
+     Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
     {"second pass, the first write: disk full", SystemCall::kWrite, Name::kDocument, 1, ENOSPC, true,
-     "I/O error 112", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"second pass, a later write: disk full", SystemCall::kWrite, Name::kDocument, 2, ENOSPC, true,
-     "I/O error 112", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"second pass, closing P: the flush to the disk", SystemCall::kSync, Name::kDocument, 1, ENOSPC, true,
-     "I/O error 112", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"second pass, closing P", SystemCall::kClose, Name::kDocument, 2, EIO, true, "I/O error 1117",
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
+    {"second pass, the result's flush to the disk", SystemCall::kSync, Name::kDocument, 1, ENOSPC, true,
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
+    {"giving the result the input's permissions", SystemCall::kSetMode, Name::kDocument, 1, EPERM, true,
+     "File access denied", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
+    {"the result taking B's name", SystemCall::kLink, Name::kBackup, 1, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"second pass, P taking its name", SystemCall::kLink, Name::kDocument, 1, EIO, true, "I/O error 1117",
-     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"second pass, P taking its name: a file there", SystemCall::kLink, Name::kDocument, 1, EEXIST, true,
+    {"the result taking B's name: a file there", SystemCall::kLink, Name::kBackup, 1, EEXIST, true,
      "I/O error 183", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"second pass, closing W", SystemCall::kClose, Name::kWorking, 1, EIO, true, "I/O error 1117",
-     Holds::kResult, Holds::kInput, Holds::kFirstPass},
-    {"flushing the folder after P is closed", SystemCall::kSyncFolder, Name::kFolder, 1, EIO, true,
-     "I/O error 1117", Holds::kResult, Holds::kInput, Holds::kFirstPass},
-    {"deleting W at the end: not reported", SystemCall::kDelete, Name::kWorking, 1, EACCES, true, "",
-     Holds::kResult, Holds::kInput, Holds::kFirstPass},
     {"no failure", SystemCall::kOpen, Name::kDocument, 0, 0, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},
 });

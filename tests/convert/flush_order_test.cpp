@@ -1,6 +1,6 @@
-// A power failure keeps only what reached the disk. The working file's data must be there before
-// any rename puts it in the document's place, and the folder's entries after the last rename (or,
-// merging, after the result is closed); otherwise the document's name can come back on an empty
+// A power failure keeps only what reached the disk. The result's data must be there before any
+// rename puts it in the document's place, and the folder's entries after the result has taken the
+// document's name; otherwise the document's name can come back on an empty
 // file while the only copy sits under the backup name, which the next conversion deletes.
 
 #include <gtest/gtest.h>
@@ -38,44 +38,38 @@ struct Recorded {
   }
 };
 
-// In every form the working file is flushed after its last write and before P is renamed to B.
-void ExpectWorkingFileFlushedBeforeTheRenames(const Recorded& run) {
-  const std::size_t flush = run.At(SystemCall::kSync, run.working);
-  ASSERT_NE(flush, kNone) << "the working file is never flushed";
-  EXPECT_LT(run.script.LastIndexOf(SystemCall::kWrite, run.working), flush);
-  EXPECT_LT(flush, run.At(SystemCall::kRename, run.document));
+// The result, the working file itself in the plain form and the merged text in the merge form, is
+// flushed after its last write and before it takes a name (B's); it swaps names with P after that,
+// and the folder is flushed after that.
+void ExpectResultFlushedBeforeTheRenamesAndTheFolderAfterThem(const Recorded& run, const std::string& result) {
+  const std::size_t flush = run.At(SystemCall::kSync, result);
+  const std::size_t named = run.At(SystemCall::kLink, run.backup);
+  const std::size_t rename = run.At(SystemCall::kRename, run.document);
+  const std::size_t folderFlush = run.At(SystemCall::kSyncFolder, run.directory);
+  ASSERT_NE(flush, kNone) << "the result is never flushed";
+  ASSERT_NE(named, kNone) << "the result never takes a name";
+  ASSERT_NE(rename, kNone) << "the result and P never swap";
+  ASSERT_NE(folderFlush, kNone) << "the folder is never flushed";
+  EXPECT_LT(run.script.LastIndexOf(SystemCall::kWrite, result), flush);
+  EXPECT_LT(flush, named);
+  EXPECT_LT(named, rename);
+  EXPECT_LT(rename, folderFlush);
+  EXPECT_EQ(run.script.LastIndexOf(SystemCall::kRename, run.document), rename) << "P is renamed once";
 }
 
 TEST(FlushOrder, PlainFormFlushesTheWorkingFileBeforeTheRenamesAndTheFolderAfterThem) {
   for (const Form form : {Form::kFromSWPlain, Form::kToSW}) {
     SCOPED_TRACE(testing::FormName(form));
     const Recorded run(form);
-    ExpectWorkingFileFlushedBeforeTheRenames(run);
-    const std::size_t lastRename = run.At(SystemCall::kRename, run.working);
-    const std::size_t folderFlush = run.At(SystemCall::kSyncFolder, run.directory);
-    ASSERT_NE(lastRename, kNone);
-    ASSERT_NE(folderFlush, kNone) << "the folder is never flushed";
-    EXPECT_LT(run.At(SystemCall::kRename, run.document), lastRename);
-    EXPECT_LT(lastRename, folderFlush);
-    EXPECT_EQ(run.script.LastIndexOf(SystemCall::kRename, run.document), run.At(SystemCall::kRename, run.document));
+    ExpectResultFlushedBeforeTheRenamesAndTheFolderAfterThem(run, run.working);
   }
 }
 
-TEST(FlushOrder, MergeFormFlushesTheResultAndThenTheFolderAfterTheResultIsClosed) {
+TEST(FlushOrder, MergeFormFlushesTheResultBeforeTheRenamesAndTheFolderAfterThem) {
   const Recorded run(Form::kFromSWMerge);
-  ExpectWorkingFileFlushedBeforeTheRenames(run);
-  const std::size_t rename = run.At(SystemCall::kRename, run.document);
-  const std::size_t resultFlush = run.At(SystemCall::kSync, run.document);
-  const std::size_t resultClosed = run.At(SystemCall::kClose, run.document, 2);  // the first closes the input
-  const std::size_t folderFlush = run.At(SystemCall::kSyncFolder, run.directory);
-  ASSERT_NE(resultFlush, kNone) << "the merged result is never flushed";
-  ASSERT_NE(resultClosed, kNone);
-  ASSERT_NE(folderFlush, kNone) << "the folder is never flushed";
-  EXPECT_LT(rename, run.script.IndexOf(SystemCall::kWrite, run.document));
-  EXPECT_LT(run.script.LastIndexOf(SystemCall::kWrite, run.document), resultFlush);
-  EXPECT_LT(resultFlush, resultClosed);
-  EXPECT_LT(resultClosed, folderFlush);
-  EXPECT_EQ(run.At(SystemCall::kRename, run.working), kNone) << "merging renames nothing but the document";
+  ExpectResultFlushedBeforeTheRenamesAndTheFolderAfterThem(run, run.document);
+  // Every write of the result comes before the document is renamed: the result is whole by then.
+  EXPECT_LT(run.script.LastIndexOf(SystemCall::kWrite, run.document), run.At(SystemCall::kRename, run.document));
 }
 
 }  // namespace

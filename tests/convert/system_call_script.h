@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,16 @@ class SystemCallScript : public SystemCallObserver {
   SystemCallScript(const SystemCallScript&) = delete;
   SystemCallScript& operator=(const SystemCallScript&) = delete;
 
+  // Every call of one kind fails with `error`, e.g. where a file system lacks a feature.
+  void FailEvery(SystemCall call, int error) { always_ = {call, error}; }
+
   // Runs before each call is made, e.g. to look at a file at that moment.
   void OnEachCall(std::function<void(SystemCall, const std::string&)> hook) { hook_ = std::move(hook); }
 
   int BeforeCall(SystemCall call, const std::string& path) override {
     calls_.push_back({call, path});
     if (hook_) hook_(call, path);
+    if (always_ && always_->first == call) return always_->second;
     if (!failure_ || call != failure_->call || path != failure_->path || ++seen_ != failure_->occurrence) return 0;
     failed_ = true;
     return failure_->error;
@@ -66,6 +71,7 @@ class SystemCallScript : public SystemCallObserver {
 
  private:
   std::optional<CallFailure> failure_;
+  std::optional<std::pair<SystemCall, int>> always_;
   std::function<void(SystemCall, const std::string&)> hook_;
   std::vector<ObservedCall> calls_;
   int seen_ = 0;

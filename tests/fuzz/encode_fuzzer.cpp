@@ -12,8 +12,8 @@
 
 namespace {
 
-std::string Run(void (*pass)(kirlat::TextInput&, kirlat::TextOutput&, const kirlat::CodePage&),
-                std::string_view content, const kirlat::CodePage& codePage) {
+template <typename Pass>
+std::string Run(Pass pass, std::string_view content, const kirlat::CodePage& codePage) {
   using namespace kirlat;
   fuzzing::MemoryFile in(content);
   fuzzing::MemoryFile out;

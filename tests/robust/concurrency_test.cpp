@@ -1,6 +1,7 @@
-// Two conversions started together, on the same file or on two files of one folder (which share
-// tmp.tex): the files must end as if the two had run one after the other, or as if one had run and
-// the other had failed with error 32 and changed nothing. Never a mix of the two.
+// Two conversions started together, on the same file or on two files of one folder: the files must
+// end as if the two had run one after the other, or as if one had run and the other had failed and
+// changed nothing (error 32, or, for a second fromsw, the refusal of a file converted already).
+// Never a mix of the two.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
-#include "tests/robust/documents.h"
+#include "tests/robust/conversions.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {
@@ -17,17 +18,16 @@ namespace {
 
 constexpr int kTrials = 100;
 
-// The line of a run refused because the other holds the file.
-std::string SharingViolation(const std::string& file) {
-  return "kirlat: " + file +
-         ": I/O error 32. Another run is converting this file, or it changed while it was converted.\n";
-}
-
-// Text that both directions change: escapes for fromsw, code page bytes for tosw.
+// Text that both directions change: escapes for fromsw (one at least), code page bytes for tosw.
 std::string MixedDocument(std::size_t size, unsigned seed) {
   const std::string sw = SwDocument(size / 2, seed);
   const std::string tex = RussianTexDocument(size / 2, seed);
-  return sw + tex;
+  return "\\UNICODE{0x410}" + sw + tex;
+}
+
+bool Refused(const ChildResult& run) {
+  const auto says = [&](const char* text) { return run.errors.find(text) != std::string::npos; };
+  return run.exitStatus == 1 && (says("I/O error 32.") || says("converted already"));
 }
 
 
@@ -43,9 +43,9 @@ std::pair<ChildResult, ChildResult> RunTogether(const std::vector<std::string>& 
   return {first.Wait(), second.Wait()};
 }
 
-// A run of `file` either succeeded or failed with error 32; anything else is a fault of its own.
-bool Succeeded(const ChildResult& run, const std::string& file) {
-  EXPECT_TRUE(run.Succeeded() || (run.exitStatus == 1 && run.errors == SharingViolation(file)))
+// A run either succeeded or was refused; anything else is a fault of its own.
+bool Succeeded(const ChildResult& run) {
+  EXPECT_TRUE(run.Succeeded() || Refused(run))
       << "exit " << run.exitStatus.value_or(-1) << ", signal " << run.signal << ": " << run.errors;
   return run.Succeeded();
 }
@@ -76,8 +76,8 @@ TEST_P(TwoAtOnce, OnTheSameFile) {
     TempFolder folder;
     folder.Write("paper.tex", original);
     const auto [runA, runB] = RunTogether(a.On("paper.tex"), b.On("paper.tex"), folder, random);
-    const bool ranA = Succeeded(runA, "paper.tex");
-    const bool ranB = Succeeded(runB, "paper.tex");
+    const bool ranA = Succeeded(runA);
+    const bool ranB = Succeeded(runB);
     ASSERT_TRUE(ranA || ranB) << "both failed";
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "paper.~te"}));
     const std::string document = folder.Read("paper.tex");
@@ -113,8 +113,8 @@ TEST_P(TwoAtOnce, OnTwoFilesOfOneFolder) {
     folder.Write("first.tex", first);
     folder.Write("second.tex", second);
     const auto [runA, runB] = RunTogether(a.On("first.tex"), b.On("second.tex"), folder, random);
-    const bool ranA = Succeeded(runA, "first.tex");
-    const bool ranB = Succeeded(runB, "second.tex");
+    const bool ranA = Succeeded(runA);
+    const bool ranB = Succeeded(runB);
     ASSERT_TRUE(ranA || ranB) << "both failed";
     ++(ranA && ranB ? tally.bothRan : tally.oneRefused);
     std::vector<std::string> names = {"first.tex", "second.tex"};

@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "tests/support/child_process.h"
-#include "tests/robust/documents.h"
+#include "tests/robust/conversions.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {
@@ -70,7 +70,9 @@ TEST(HostileInput, ADeviceIsRefusedAndLeftAsItIs) {
 
 // The input's link is followed for reading; the renames then move the link itself: the backup name
 // holds the link, still leading to the untouched target, and the result is a file of its own.
-TEST(HostileInput, ALinkAsInputIsReadThroughAndItsTargetKept) {
+// Converting a symbolic link in place would put a file where the link was and leave the file it
+// leads to unconverted; as root, `kirlat tosw 1251 /dev/stdin` would replace the system's link.
+TEST(HostileInput, ALinkAsTheDocumentIsRefusedNamingWhereItLeads) {
   for (const std::string target : {"target.tex", "sub/target.tex"}) {
     SCOPED_TRACE(target);
     TempFolder folder;
@@ -79,17 +81,18 @@ TEST(HostileInput, ALinkAsInputIsReadThroughAndItsTargetKept) {
     folder.Write(target, content);
     fs::create_symlink(target, folder / "link.tex");
     const ChildResult run = RunIn(folder.Path(), ToSw().On("link.tex"));
-    ASSERT_TRUE(run.Succeeded()) << run.errors;
-    EXPECT_EQ(folder.Read("link.tex"), ConvertedAlone(ToSw(), content));
-    EXPECT_FALSE(fs::is_symlink(folder / "link.tex"));
-    EXPECT_TRUE(fs::is_symlink(folder / "link.~te"));
-    EXPECT_EQ(fs::read_symlink(folder / "link.~te"), target);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.errors.find("symbolic link to " + target), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::is_symlink(folder / "link.tex"));
     EXPECT_EQ(folder.Read(target), content);
+    std::vector<std::string> names = {"link.tex", "sub"};
+    if (target == "target.tex") names.push_back(target);
+    EXPECT_EQ(folder.Names(), names);
   }
 }
 
-// A tmp.tex that is a link is removed, never written through: what it leads to stays as it is.
-TEST(HostileInput, AWorkingFileThatIsALinkLeavesWhatItLeadsToUntouched) {
+// A link named tmp.tex, wherever it leads, is the user's: neither it nor what it leads to changes.
+TEST(HostileInput, ALinkNamedTmpTexAndWhatItLeadsToAreLeftAlone) {
   const std::string document = "\\UNICODE{0x414}a \r\nb\r\n";
   for (const auto* conversion : {&FromSwMerging(), &FromSwPlain(), &ToSw()}) {
     for (const std::string leadsTo : {"victim.txt", "paper.tex", "missing.txt", "/etc/passwd"}) {
@@ -104,7 +107,8 @@ TEST(HostileInput, AWorkingFileThatIsALinkLeavesWhatItLeadsToUntouched) {
       EXPECT_EQ(folder.Read("paper.tex"), ConvertedAlone(*conversion, document));
       EXPECT_EQ(folder.Read("paper.~te"), document);
       EXPECT_EQ(folder.Read("victim.txt"), "precious");
-      EXPECT_FALSE(folder.Exists("tmp.tex"));
+      ASSERT_TRUE(fs::is_symlink(folder / "tmp.tex"));
+      EXPECT_EQ(fs::read_symlink(folder / "tmp.tex"), leadsTo);
       EXPECT_FALSE(folder.Exists("missing.txt"));
       if (!before.empty()) {
         EXPECT_EQ(ReadFile(leadsTo), before);
@@ -113,14 +117,15 @@ TEST(HostileInput, AWorkingFileThatIsALinkLeavesWhatItLeadsToUntouched) {
   }
 }
 
-TEST(HostileInput, AWorkingFileThatIsAFolderIsAClearErrorAndChangesNothing) {
+TEST(HostileInput, AFolderNamedTmpTexIsLeftAlone) {
   TempFolder folder;
   folder.Write("paper.tex", "\xC0\r\n");
   fs::create_directory(folder / "tmp.tex");
-  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On("paper.tex"))), "kirlat: paper.tex: File access denied.\n");
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "tmp.tex"}));
-  EXPECT_EQ(folder.Read("paper.tex"), "\xC0\r\n");
-  EXPECT_TRUE(fs::is_directory(folder / "tmp.tex"));
+  folder.Write("tmp.tex/notes.txt", "keep");
+  ASSERT_TRUE(RunIn(folder.Path(), ToSw().On("paper.tex")).Succeeded());
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "paper.~te", "tmp.tex"}));
+  EXPECT_EQ(folder.Read("paper.tex"), "\\UNICODE{0x410}\r\n");
+  EXPECT_EQ(folder.Read("tmp.tex/notes.txt"), "keep");
 }
 
 // ---- Permissions, as an unprivileged user ---------------------------------------------------
@@ -220,8 +225,7 @@ void ExpectDiskFullLosesNothing(const std::string& folder, const ChildOptions& o
   EXPECT_EQ(FailureOf(run), kDiskFull);
   EXPECT_EQ(ReadFile(folder + "/paper.tex"), document);
   EXPECT_FALSE(fs::exists(folder + "/paper.~te"));
-  // The working file keeps what was written before the disk filled; nothing else has appeared.
-  fs::remove(folder + "/tmp.tex");
+  // Nothing has appeared: a part of the result would only keep the disk full.
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"paper.tex"});
@@ -234,15 +238,15 @@ TEST(HostileInput, AFullDiskIsError112AndKeepsTheDocument) {
   ExpectDiskFullLosesNothing(folder.Path(), {});
 }
 
-// The disk fills while the merged result is written: the part written goes, the previous content
-// is back under the document's name, and the working file holds the whole first pass.
-TEST(HostileInput, AFullDiskDuringTheMergePassPutsThePreviousContentBack) {
+// The disk fills while the merged result is written: the document stays, and no working file is
+// left behind to keep the disk full.
+TEST(HostileInput, AFullDiskDuringTheMergePassLeavesTheDocumentAndNothingElse) {
   TempFolder folder;
   const SmallDisk disk(folder.Path(), "2m");
   if (!disk.Mounted()) GTEST_SKIP() << "needs root and a mountable tmpfs";
   const std::string document = SwDocument(600 << 10, 5);
   const std::string firstPass = ConvertedAlone(FromSwPlain(), document);
-  const std::string merged = ConvertedAlone(FromSwMerging(), document);
+  const std::string merged = ConvertedAlone(FromSwMerging(), document);  // sizes the room left
   folder.Write("paper.tex", document);
   // Leave room for the first pass and half the merged result, in whole pages as tmpfs counts.
   constexpr std::size_t kPage = 4096;
@@ -254,8 +258,7 @@ TEST(HostileInput, AFullDiskDuringTheMergePassPutsThePreviousContentBack) {
 
   EXPECT_EQ(FailureOf(RunIn(folder.Path(), FromSwMerging().On("paper.tex"))), kDiskFull);
   EXPECT_EQ(folder.Read("paper.tex"), document);
-  EXPECT_EQ(folder.Read("tmp.tex"), firstPass);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"filler", "paper.tex", "tmp.tex"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"filler", "paper.tex"}));
 }
 
 TEST(HostileInput, AFileSizeLimitIsError112AndKeepsTheDocument) {
@@ -349,13 +352,14 @@ TEST(HostileInput, EveryByteValueComesBackThroughBothDirections) {
 }
 
 TEST(HostileInput, TheEndMarkEndsTheTextButTheBackupKeepsEverything) {
-  const std::string bytes = std::string("\xC0\x00\r\n", 4) + "\x1A" + "\xC1 after the mark";
+  const std::string text = "\\UNICODE{0x410}" + std::string("\xC0\x00\r\n", 4);
+  const std::string bytes = text + "\x1A" + "\xC1 after the mark";
   for (const auto* conversion : {&FromSwMerging(), &FromSwPlain(), &ToSw()}) {
     SCOPED_TRACE(conversion->name);
     TempFolder folder;
     folder.Write("paper.tex", bytes);
     ASSERT_TRUE(RunIn(folder.Path(), conversion->On("paper.tex")).Succeeded());
-    EXPECT_EQ(folder.Read("paper.tex"), ConvertedAlone(*conversion, bytes.substr(0, 4)));
+    EXPECT_EQ(folder.Read("paper.tex"), ConvertedAlone(*conversion, text));
     EXPECT_EQ(folder.Read("paper.~te"), bytes);
   }
 }

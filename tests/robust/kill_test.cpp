@@ -1,5 +1,5 @@
 // The program killed at any moment of a conversion, by SIGKILL: the document's previous content
-// must survive under its name or its backup name, no file but tmp.tex may appear, and the next
+// must survive under its name or its backup name, no other file may appear, and the next
 // conversion must work. Kills land at times spread over whole runs of large documents, and before
 // every system call of runs of smaller ones from the first open of the document on, which reaches
 // the moments between the renames that no timer can hit.
@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
-#include "tests/robust/documents.h"
+#include "tests/robust/conversions.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {
@@ -21,21 +21,15 @@ namespace {
 
 const std::string kDocument = "paper.tex";
 const std::string kBackup = "paper.~te";
-const std::string kWorking = "tmp.tex";
 
 struct KillCase {
   const Conversion& conversion;
   std::string original;
-  std::string expected;   // what the whole conversion makes of it
-  std::string firstPass;  // what the working file holds complete
+  std::string expected;  // what the whole conversion makes of it
   bool merging;
 
   KillCase(const Conversion& c, std::string content, bool merge)
-      : conversion(c),
-        original(std::move(content)),
-        expected(ConvertedAlone(c, original)),
-        firstPass(merge ? ConvertedAlone(FromSwPlain(), original) : expected),
-        merging(merge) {}
+      : conversion(c), original(std::move(content)), expected(ConvertedAlone(c, original)), merging(merge) {}
 };
 
 std::optional<std::string> Content(const TempFolder& folder, const std::string& name) {
@@ -56,15 +50,12 @@ struct Phases {
 };
 
 void ExpectNothingLost(const TempFolder& folder, const KillCase& c, Phases& phases) {
+  // The working file and the merged result have no name until one becomes the document.
   for (const auto& name : folder.Names())
-    EXPECT_TRUE(name == kDocument || name == kBackup || name == kWorking) << "a file appeared: " << name;
+    EXPECT_TRUE(name == kDocument || name == kBackup) << "a file appeared: " << name;
   const auto document = Content(folder, kDocument);
   const auto backup = Content(folder, kBackup);
-  const auto working = Content(folder, kWorking);
   EXPECT_TRUE(document == c.original || backup == c.original) << "the previous content is lost";
-  if (working) {
-    EXPECT_TRUE(IsPrefix(*working, c.firstPass)) << "the working file holds something else";
-  }
   if (!document) {
     ++phases.betweenRenames;
   } else if (*document == c.original) {
@@ -155,6 +146,33 @@ TEST_P(KilledAtAnyMoment, AtTimesSpreadOverTheRun) {
   EXPECT_GT(phases.untouched, 0);
 }
 
+// Ctrl-C, a terminal closed, a system going down: the program ends by the signal, as the shell
+// expects of it (exit status 128 plus its number), and the files are as a kill leaves them.
+TEST_P(KilledAtAnyMoment, ByTheSignalsThatEndPrograms) {
+  const KillCase c = Case(kSanitized ? GetParam().timedSize / 4 : GetParam().timedSize);
+  TempFolder folder;
+  const auto lastSignal = RunTime(folder, c);
+  constexpr int kPoints = 6;
+  Phases phases;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int i = 0; i < kPoints && !HasFailure(); ++i) {
+      const auto delay = lastSignal * i / (kPoints - 1);
+      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay.count()) + " us");
+      folder.Write(kDocument, c.original);
+      ChildOptions options;
+      options.folder = folder.Path();
+      ChildProcess child(c.conversion.On(kDocument), options);
+      std::this_thread::sleep_for(delay);
+      child.Kill(signal);
+      const ChildResult run = child.Wait();
+      EXPECT_TRUE(run.Succeeded() || run.signal == signal) << "exit " << run.exitStatus.value_or(-1) << ": " << run.errors;
+      ExpectNothingLost(folder, c, phases);
+      ExpectNextConversionWorks(folder, c);
+    }
+  }
+  EXPECT_EQ(phases.betweenRenames + phases.writingResult, 0);
+}
+
 TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
   if (!TracingAvailable()) GTEST_SKIP() << "ptrace is not allowed here";
   const KillCase c = Case(GetParam().tracedSize);
@@ -189,9 +207,11 @@ TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
   std::cout << "[ figures  ] " << c.conversion.name << ": " << killed << " kills before system calls survived ("
             << phases.untouched << " before the renames, " << phases.betweenRenames << " between, "
             << phases.writingResult << " writing the merged result, " << phases.done << " after)\n";
-  EXPECT_GT(phases.betweenRenames, 0);
-  // The merged result is written without a name and takes the document's only when whole.
+  // The result and the document swap names in one step: the document's name never stands empty,
+  // and never holds a part of the result.
+  EXPECT_EQ(phases.betweenRenames, 0);
   EXPECT_EQ(phases.writingResult, 0);
+  EXPECT_GT(phases.done, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, KilledAtAnyMoment,

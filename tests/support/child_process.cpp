@@ -130,7 +130,7 @@ ChildProcess::~ChildProcess() {
   ::close(errorsFd_);
 }
 
-void ChildProcess::Kill() { ::kill(pid_, SIGKILL); }
+void ChildProcess::Kill(int signal) { ::kill(pid_, signal); }
 
 bool ChildProcess::Reap(bool block, int& status) {
   rusage usage{};

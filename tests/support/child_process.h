@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ class ChildProcess {
   ~ChildProcess();
 
   pid_t Pid() const { return pid_; }
-  void Kill();
+  void Kill(int signal = SIGKILL);
   // Waits for its end; a child still running after `limit` is killed and marked timed out.
   ChildResult Wait(std::chrono::milliseconds limit = std::chrono::seconds(120));
 

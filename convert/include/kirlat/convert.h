@@ -7,14 +7,19 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kirlat {
 
+// What a conversion that succeeded wants the user to know, in the rare case that it has anything
+// to say: an empty list usually.
+using Warnings = std::vector<std::string>;
+
 // SW document to Russian TeX in code page 866 or 1251; with `merge`, short lines are rejoined.
-void ConvertFromSW(int codePage, bool merge, const std::string& path);
+Warnings ConvertFromSW(int codePage, bool merge, const std::string& path);
 
 // Russian TeX in code page 866 or 1251 to SW document.
-void ConvertToSW(int codePage, const std::string& path);
+Warnings ConvertToSW(int codePage, const std::string& path);
 
 // The same conversions from one open descriptor to another (a pipe, a terminal, a file), read to
 // its end and written as converted; nothing is made on disk, and neither descriptor is closed.
@@ -49,6 +54,20 @@ class NumberFormatError : public std::runtime_error {
 class OwnBackupError : public std::runtime_error {
  public:
   OwnBackupError();
+};
+
+// A file refused for what it holds, before anything is changed: no working file is kept, and the
+// document and its backup stay as they were.
+class RefusedFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An SW document that holds 8-bit text and no escape: converting it again would keep only the
+// converted text as its backup, and lose the SW original kept there.
+class AlreadyConvertedError : public RefusedFileError {
+ public:
+  AlreadyConvertedError();
 };
 
 }  // namespace kirlat

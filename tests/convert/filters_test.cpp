@@ -1,0 +1,146 @@
+// The filters, from one descriptor to another: the same bytes as the in-place conversions, for
+// streams longer than a pipe holds, and after a failure the converted text before it.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <kirlat/convert.h>
+
+#include "tests/support/documents.h"
+#include "tests/support/temp_folder.h"
+
+namespace kirlat {
+namespace {
+
+using testing::TempFolder;
+
+std::string SwText(std::size_t size) { return testing::SwDocument(size, 3); }
+
+// What the in-place conversion makes of `input`.
+std::string ConvertedInPlace(const std::function<void(const std::string&)>& convert, const std::string& input) {
+  TempFolder folder;
+  folder.Write("paper.tex", input);
+  convert(folder / "paper.tex");
+  return folder.Read("paper.tex");
+}
+
+struct Filtered {
+  std::string output;
+  std::string message;  // empty when the filter succeeded
+};
+
+// While it lives, a write into a pipe that nobody reads fails with EPIPE instead of ending the
+// process, as in the program, which ignores the signal.
+class BrokenPipesFail {
+ public:
+  BrokenPipesFail() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~BrokenPipesFail() { ::sigaction(SIGPIPE, &previous_, nullptr); }
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// Feeds `input` through a pipe, as a shell does, and collects what the filter writes to another.
+Filtered RunFilter(const std::function<void(int, int)>& filter, const std::string& input) {
+  const BrokenPipesFail brokenPipesFail;
+  int in[2], out[2];
+  EXPECT_EQ(::pipe(in), 0);
+  EXPECT_EQ(::pipe(out), 0);
+  std::thread feeder([&] {
+    for (std::size_t done = 0; done < input.size();) {
+      const ssize_t n = ::write(in[1], input.data() + done, input.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::close(in[1]);
+  });
+  Filtered result;
+  std::thread collector([&] {
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
+  });
+  try {
+    filter(in[0], out[1]);
+  } catch (const std::exception& error) {
+    result.message = error.what();
+  }
+  ::close(out[1]);
+  ::close(in[0]);  // what a failed filter left unread
+  feeder.join();
+  collector.join();
+  ::close(out[0]);
+  return result;
+}
+
+TEST(Filters, GiveWhatTheConversionsInPlaceGive) {
+  const std::string sw = SwText(1 << 20);  // many times what a pipe holds
+  const std::string tex = ConvertedInPlace([](const std::string& p) { ConvertFromSW(1251, false, p); }, sw);
+  struct Case {
+    const char* name;
+    std::function<void(int, int)> filter;
+    std::string input;
+    std::function<void(const std::string&)> inPlace;
+  };
+  const Case cases[] = {
+      {"fromsw merging", [](int i, int o) { FilterFromSW(1251, true, i, o); }, sw,
+       [](const std::string& p) { ConvertFromSW(1251, true, p); }},
+      {"fromsw", [](int i, int o) { FilterFromSW(866, false, i, o); }, sw,
+       [](const std::string& p) { ConvertFromSW(866, false, p); }},
+      {"tosw", [](int i, int o) { FilterToSW(1251, i, o); }, tex,
+       [](const std::string& p) { ConvertToSW(1251, p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Filtered filtered = RunFilter(c.filter, c.input);
+    EXPECT_EQ(filtered.message, "");
+    EXPECT_TRUE(filtered.output == ConvertedInPlace(c.inPlace, c.input)) << filtered.output.size() << " bytes";
+  }
+}
+
+TEST(Filters, AFailureLeavesTheConvertedTextBeforeIt) {
+  const std::string before = SwText(300 << 10);
+  const std::string input = before + "x\\UNICODE{0x4g0} and more\r\n" + SwText(300 << 10);
+  for (const bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merging" : "not merging");
+    const Filtered filtered = RunFilter([&](int i, int o) { FilterFromSW(1251, merge, i, o); }, input);
+    EXPECT_EQ(filtered.message, "'$4g0' is not a valid integer value");
+    const std::string expected =
+        ConvertedInPlace([&](const std::string& p) { ConvertFromSW(1251, merge, p); }, before + "x");
+    // Merging, the last line before the failure may still have been joined with what followed.
+    const std::string stable = merge ? expected.substr(0, expected.rfind("\r\n", expected.size() - 3)) : expected;
+    EXPECT_TRUE(filtered.output.starts_with(stable)) << filtered.output.size() << " bytes";
+    EXPECT_LE(filtered.output.size(), expected.size() + 2);
+  }
+}
+
+TEST(Filters, AClosedOutputIsAFailedWriteAndEndsBothPasses) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  ::close(out[0]);
+  const BrokenPipesFail brokenPipesFail;
+  std::thread feeder([&] {
+    const std::string input = SwText(1 << 20);
+    [[maybe_unused]] const ssize_t written = ::write(in[1], input.data(), input.size());
+    ::close(in[1]);
+  });
+  EXPECT_THROW(FilterFromSW(1251, true, in[0], out[1]), IoError);
+  ::close(in[0]);  // the feeder's write ends
+  feeder.join();
+  ::close(out[1]);
+}
+
+}  // namespace
+}  // namespace kirlat
