@@ -8,7 +8,7 @@
 
 #include "app/distinct_files.h"
 #include "app/exit_status.h"
-#include "app/failure_line.h"
+#include "app/file_lines.h"
 #include "app/whole_write.h"
 
 namespace kirlat {
@@ -17,26 +17,25 @@ namespace {
 
 constexpr const char* kStandardStreams = "-";
 
-void ConvertFile(const Conversion& conversion, const std::string& file) {
-  if (conversion.action == Action::kFromSW)
-    ConvertFromSW(conversion.codePage, conversion.merge, file);
-  else
-    ConvertToSW(conversion.codePage, file);
+Warnings ConvertFile(const Conversion& conversion, const std::string& file) {
+  if (conversion.action == Action::kFromSW) return ConvertFromSW(conversion.codePage, conversion.merge, file);
+  return ConvertToSW(conversion.codePage, file);
 }
 
 // No backup and no working file: what is converted goes out as it is made, so after a failure
 // standard output holds the converted text before it.
-void ConvertStandardStreams(const Conversion& conversion) {
+Warnings ConvertStandardStreams(const Conversion& conversion) {
   if (conversion.action == Action::kFromSW)
     FilterFromSW(conversion.codePage, conversion.merge, STDIN_FILENO, STDOUT_FILENO);
   else
     FilterToSW(conversion.codePage, STDIN_FILENO, STDOUT_FILENO);
+  return {};
 }
 
-// Whether the conversion of `file` succeeded; when it failed, says so on stderr.
-bool Converted(const std::string& file, const std::function<void()>& conversion) {
+// Whether the conversion of `file` succeeded; what it has to say goes to stderr.
+bool Converted(const std::string& file, const std::function<Warnings()>& conversion) {
   try {
-    conversion();
+    for (const std::string& warning : conversion()) WriteWhole(STDERR_FILENO, WarningLine(file, warning));
     return true;
   } catch (const std::exception& error) {
     WriteWhole(STDERR_FILENO, FailureLine(file, error));
@@ -49,10 +48,10 @@ bool Converted(const std::string& file, const std::function<void()>& conversion)
 int RunConversion(const Conversion& conversion) {
   bool allConverted = true;
   if (conversion.files == std::vector<std::string>{kStandardStreams}) {
-    allConverted = Converted(kStandardStreams, [&] { ConvertStandardStreams(conversion); });
+    allConverted = Converted(kStandardStreams, [&] { return ConvertStandardStreams(conversion); });
   } else {
     for (const std::string& file : DistinctFiles(conversion.files))
-      allConverted = Converted(file, [&] { ConvertFile(conversion, file); }) && allConverted;
+      allConverted = Converted(file, [&] { return ConvertFile(conversion, file); }) && allConverted;
   }
   return allConverted ? exit_status::kSuccess : exit_status::kConversionFailed;
 }

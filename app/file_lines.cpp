@@ -1,4 +1,4 @@
-#include "app/failure_line.h"
+#include "app/file_lines.h"
 
 #include <kirlat/convert.h>
 
@@ -19,6 +19,10 @@ std::string FailureLine(std::string_view file, const std::exception& error) {
   std::string line = "kirlat: " + OneLine(file) + ": " + ErrorLine(error.what());
   if (const std::string words = NumberWords(error); !words.empty()) line += " " + words;
   return line + "\n";
+}
+
+std::string WarningLine(std::string_view file, std::string_view warning) {
+  return "kirlat: " + OneLine(file) + ": warning: " + ErrorLine(warning) + "\n";
 }
 
 }  // namespace kirlat

@@ -1,4 +1,4 @@
-#include "app/failure_line.h"
+#include "app/file_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,13 @@ TEST(FailureLine, ProgramFileMessageAndWhatANumberMeans) {
   };
   ASSERT_FALSE(ErrorNumberWords(32).empty());
   for (const auto& c : cases) EXPECT_EQ(FailureLine(c.file, *c.error), c.line);
+}
+
+TEST(WarningLine, TellsAConvertedFileFromAFailedOne) {
+  EXPECT_EQ(WarningLine("a\tb.tex", "The folder could not be flushed (I/O error 5.)"),
+            "kirlat: a\\x09b.tex: warning: The folder could not be flushed (I/O error 5.)\n");
+  EXPECT_EQ(WarningLine("paper.tex", "a power failure now could undo it"),
+            "kirlat: paper.tex: warning: a power failure now could undo it.\n");
 }
 
 }  // namespace
