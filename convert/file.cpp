@@ -59,7 +59,8 @@ File File::TryOpen(const std::string& path, int flags, mode_t mode, int& error) 
 }
 
 File File::Duplicate(int fd, const std::string& name) {
-  const int copy = Checked(SystemCall::kOpen, name, [&] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); });
+  // Never below 3: with standard output closed, a copy of standard input must not become it.
+  const int copy = Checked(SystemCall::kOpen, name, [&] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 3); });
   if (copy < 0) ThrowIoError(errno, name);
   return File(copy, name);
 }

@@ -67,14 +67,6 @@ class OpenFile {
   int fd_;
 };
 
-// Nothing may be written, renamed or deleted when the conversion is refused at the start.
-void ExpectNothingWrittenRenamedOrDeleted(const SystemCallScript& script) {
-  for (const auto& call : script.Calls())
-    EXPECT_TRUE(call.call != SystemCall::kWrite && call.call != SystemCall::kRename &&
-                call.call != SystemCall::kDelete && call.call != SystemCall::kSetMode)
-        << SystemCallName(call.call) << " on " << call.path;
-}
-
 TEST(ConversionFrame, ADocumentNamedTmpTexIsConvertedLikeAnyOther) {
   for (const Form form : kForms) {
     SCOPED_TRACE(FormName(form));
@@ -178,7 +170,9 @@ TEST(ConversionFrame, TheUsersTmpTexIsLeftAlone) {
       else
         ASSERT_EQ(::symlink(kind == Kind::kLink ? "other.txt" : "missing.txt", (folder / "tmp.tex").c_str()), 0);
       const OpenFile other(folder / "tmp.tex", O_RDWR);
-      if (kind == Kind::kLockedFile) ASSERT_EQ(other.Lock(LOCK_EX), 0);
+      if (kind == Kind::kLockedFile) {
+        ASSERT_EQ(other.Lock(LOCK_EX), 0);
+      }
       auto expected = Snapshot(folder);
       testing::Convert(form, folder / "paper.tex");
       expected["paper.tex"] = document.result;
@@ -428,7 +422,9 @@ TEST(ConversionFrame, TheResultKeepsTheAccessListAndTheUsersAttributes) {
     const mode_t mode = PermissionsOf(document);
     testing::Convert(form, document);
     EXPECT_EQ(Attribute(document, "system.posix_acl_access"), acl);
-    if (userAttributes) EXPECT_EQ(Attribute(document, "user.note"), "keep");
+    if (userAttributes) {
+      EXPECT_EQ(Attribute(document, "user.note"), "keep");
+    }
     EXPECT_EQ(PermissionsOf(document), mode);
   }
 }

@@ -91,7 +91,9 @@ void Sweep(Form form, const std::string& input) {
       const auto names = folder.Names();
       for (const auto& name : names)
         EXPECT_TRUE(name == "paper.tex" || name == "paper.~te" || name == "tmp.tex") << "a file appeared: " << name;
-      if (interrupt) EXPECT_EQ(message, "") << "an interrupted call is made again";
+      if (interrupt) {
+        EXPECT_EQ(message, "") << "an interrupted call is made again";
+      }
       if (message.empty()) {
         EXPECT_TRUE(folder.Read("paper.tex") == result);
         EXPECT_TRUE(folder.Read("paper.~te") == input);
@@ -99,8 +101,12 @@ void Sweep(Form form, const std::string& input) {
       } else {
         ++failures;
         EXPECT_TRUE(folder.Read("paper.tex") == input) << "the document is not as it was";
-        if (folder.Exists("paper.~te")) EXPECT_EQ(folder.Read("paper.~te"), kOldBackup);
-        if (folder.Exists("tmp.tex")) EXPECT_TRUE(IsPrefix(folder.Read("tmp.tex"), firstPass));
+        if (folder.Exists("paper.~te")) {
+          EXPECT_EQ(folder.Read("paper.~te"), kOldBackup);
+        }
+        if (folder.Exists("tmp.tex")) {
+          EXPECT_TRUE(IsPrefix(folder.Read("tmp.tex"), firstPass));
+        }
       }
       testing::ExpectNothingHeldIn(folder, names);
       if (!message.empty()) {  // nothing of the failed run stands in the way of the next one

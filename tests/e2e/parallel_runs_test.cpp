@@ -30,7 +30,7 @@ std::string ConvertedAlone(const std::string& content) {
 }
 
 TEST(ParallelRuns, XargsOverTwoHundredDocumentsInOneFolderConvertsEveryOne) {
-  for (const char* perCall : {"1"}) {
+  for (const char* perCall : {"1", "25"}) {
     SCOPED_TRACE(std::string(perCall) + " files per call");
     TempFolder folder;
     folder.Write("tmp.tex", "the user's scratch file");

@@ -199,8 +199,15 @@ TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
                  " (number " + std::to_string(calls[k].number) + ")");
     folder.Write(kDocument, c.original);
     ChildProcess child(c.conversion.On(kDocument), options);
-    ASSERT_TRUE(SyscallTracer(child).KillBeforeCall(k));
-    EXPECT_TRUE(child.Wait().Killed());
+    // A run may make a call or two fewer than the recorded one at its very end (the sanitizers'
+    // run-time, for one); one that ends before the kill point must then have succeeded.
+    const bool reached = SyscallTracer(child).KillBeforeCall(k);
+    const ChildResult run = child.Wait();
+    if (reached) {
+      EXPECT_TRUE(run.Killed());
+    } else {
+      EXPECT_TRUE(run.Succeeded()) << "ended before the kill point: " << run.errors;
+    }
     ExpectNothingLost(folder, c, phases);
     ExpectNextConversionWorks(folder, c);
   }
