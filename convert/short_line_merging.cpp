@@ -15,12 +15,14 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-// A line, the position of its first "%" (npos if none), and how many bytes may be read from its
-// start: at least its length, more where the input's buffer holds the line.
+// A line, the position of its first "%" (npos if none), how many bytes may be read from its start
+// (at least its length, more where the input's buffer holds the line), and whether a lone LF ended
+// it: the first line's end decides the result's.
 struct Line {
   std::string_view text;
   std::size_t sign;
   std::size_t readable;
+  bool endsInLf;
 };
 
 // Eight bytes of text at a time, in one number: most lines of a decoded SW document are a few bytes
@@ -52,12 +54,15 @@ std::uint64_t Matches(std::uint64_t word, char byte) {
 // if none is set.
 std::size_t FirstMatch(std::uint64_t matches) { return static_cast<std::size_t>(std::countr_zero(matches)) / 8; }
 
+// Matches for CR and LF at once: the lowest bit set is the first line end's, exact as each is.
+std::uint64_t LineEnds(std::uint64_t word) { return Matches(word, '\r') | Matches(word, '\n'); }
+
 }  // namespace words
 
 // The lines of the input, looked at where the input holds them: each line's end and its first
 // "%" come from one pass over its bytes, and the line is copied only as the merge joins it or keeps
-// it. A line that the buffer does not hold whole, with the byte after its CR, is gathered into a
-// string, as TextInput::NextLine gathers it.
+// it. A line ends at CR LF, at a lone CR or at a lone LF, as TeX reads lines; a line that the buffer
+// does not hold whole, with the byte after its end, is gathered into a string.
 class LineReader {
  public:
   explicit LineReader(TextInput& input) : input_(input) {}
@@ -74,11 +79,10 @@ class LineReader {
       const char* const text = buffered.data();
       const std::uint64_t first = words::Load(text);
       const std::uint64_t second = words::Load(text + words::kSize);
-      const std::size_t end = FirstInTwo(words::Matches(first, '\r'), words::Matches(second, '\r'));
+      const std::size_t end = FirstInTwo(words::LineEnds(first), words::LineEnds(second));
       if (end < 2 * words::kSize) {
         const std::size_t sign = FirstInTwo(words::Matches(first, '%'), words::Matches(second, '%'));
-        input_.Skip(end + 1 + (text[end + 1] == '\n' ? 1 : 0));
-        return {std::string_view(text, end), sign < end ? sign : npos, buffered.size()};
+        return Take(text, end, sign, buffered.size());
       }
     }
     return LongLine();
@@ -90,6 +94,13 @@ class LineReader {
     return first != 0 ? words::FirstMatch(first) : words::kSize + words::FirstMatch(second);
   }
 
+  // The line of `end` bytes at `text`, where the buffer holds it and the byte after its end.
+  Line Take(const char* text, std::size_t end, std::size_t sign, std::size_t readable) {
+    const bool lineFeed = text[end] == '\n';
+    input_.Skip(end + 1 + (!lineFeed && text[end + 1] == '\n' ? 1 : 0));
+    return {std::string_view(text, end), sign < end ? sign : npos, readable, lineFeed};
+  }
+
   // A line that does not end in the first two words, or that stands near the end of the buffer.
   [[gnu::noinline]] Line LongLine() {
     const std::string_view buffered = input_.Peek();
@@ -99,19 +110,31 @@ class LineReader {
       const std::uint64_t word = words::Load(text + at);
       if (const std::uint64_t signs = words::Matches(word, '%'); signs != 0 && sign == npos)
         sign = at + words::FirstMatch(signs);
-      const std::uint64_t ends = words::Matches(word, '\r');
+      const std::uint64_t ends = words::LineEnds(word);
       if (ends == 0) continue;
       const std::size_t end = at + words::FirstMatch(ends);
       if (end + 1 >= buffered.size()) break;
-      input_.Skip(end + 1 + (text[end + 1] == '\n' ? 1 : 0));
-      return {std::string_view(text, end), sign < end ? sign : npos, buffered.size()};
+      return Take(text, end, sign, buffered.size());
     }
     return Gathered();
   }
 
   Line Gathered() {
-    input_.NextLine(spill_);
-    return {spill_, spill_.find('%'), spill_.size()};
+    spill_.clear();
+    bool lineFeed = false;
+    for (std::string_view text = input_.Peek(); !text.empty(); text = input_.Peek()) {
+      const std::size_t end = text.find_first_of("\r\n");
+      spill_.append(text.substr(0, end));
+      if (end == npos) {
+        input_.Skip(text.size());
+        continue;
+      }
+      lineFeed = text[end] == '\n';
+      input_.Skip(end + 1);
+      if (!lineFeed && input_.Peek().starts_with('\n')) input_.Skip(1);
+      break;
+    }
+    return {spill_, spill_.find('%'), spill_.size(), lineFeed};
   }
 
   TextInput& input_;
@@ -132,6 +155,13 @@ class LineBuffer {
   void DropLast() { --size_; }
   void Truncate(std::size_t size) { size_ = size; }
   void Clear() { size_ = 0; }
+
+  // The line followed by `end`, to be written in one piece.
+  std::string_view Ended(std::string_view end) {
+    Reserve(size_ + end.size());
+    std::memcpy(bytes_.get() + size_, end.data(), end.size());
+    return {bytes_.get(), size_ + end.size()};
+  }
 
   void Append(const Line& line) {
     const std::size_t count = line.text.size();
@@ -195,7 +225,7 @@ Line MoveBrokenPiece(LineBuffer& current, Line next, std::string& moved) {
     moved.assign(current.View().substr(p, n - 1 - p));
     moved += next.text;
     current.Truncate(p);
-    return {moved, moved.find('%'), moved.size()};
+    return {moved, moved.find('%'), moved.size(), next.endsInLf};
   }
   return next;
 }
@@ -207,6 +237,8 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
   std::string moved;
   LineBuffer current;
   const Line first = lines.Next();
+  // One line end for the whole result, as an editor keeps a file's: that of the first line.
+  const std::string_view lineEnd = first.endsInLf ? "\n" : "\r\n";
   current.Append(first);
   // The first "%" of `current` that could start a comment. A line that ended short holds no comment
   // sign once its "%" is gone, and a join keeps every byte's run of backslashes before it, so after
@@ -223,12 +255,12 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
     }
     if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign))
       next = MoveBrokenPiece(current, next, moved);
-    output.PutLine(current.View());
+    output.PutText(current.Ended(lineEnd));
     current.Clear();
     current.Append(next);
     sign = next.sign;
   }
-  output.PutLine(current.View());
+  output.PutText(current.Ended(lineEnd));
 }
 
 }  // namespace kirlat

@@ -16,9 +16,11 @@ inline constexpr std::size_t kMergeLimit = 77;
 std::size_t LastSpacePos(std::string_view line);
 
 // The merge pass: rejoins short lines, at a "%" without the "%", and moves the piece of a word
-// broken at a "%" to the front of the next line when the two lines are too long to join. Every line
-// is written with CR LF. A blank or "%" inside a TeX comment ends no short line: joining there would
-// pull the next line into the comment, or turn "50\%" into "50\" and a command.
+// broken at a "%" to the front of the next line when the two lines are too long to join. Lines end
+// at CR LF, CR or LF, as TeX reads them; every line is written with the text's first line end where
+// that is a lone LF, and with CR LF otherwise. A blank or "%" inside a TeX comment ends no short
+// line: joining there would pull the next line into the comment, or turn "50\%" into "50\" and a
+// command.
 void MergeShortLines(TextInput& input, TextOutput& output);
 
 }  // namespace kirlat

@@ -15,10 +15,10 @@ using testing::Shown;
 
 std::string Merged(const std::string& working) { return RunPass(MergeShortLines, working); }
 
-// Lines as the working file holds them, each ended by CR LF.
-std::string Lines(std::initializer_list<std::string> lines) {
+// Lines as a file holds them, each followed by `end`.
+std::string Lines(std::initializer_list<std::string> lines, const std::string& end = "\r\n") {
   std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
+  for (const auto& line : lines) text += line + end;
   return text;
 }
 
@@ -46,7 +46,7 @@ TEST(MergeShortLines, JoinsShortLinesAndMovesBrokenPieces) {
       {Lines({"abc de%", "", "xyz"}), Lines({"abc ", "de", "xyz"})},
       {Lines({"first line ", "sec%"}), Lines({"first line ", "sec"})},
       {Lines({Letters(300) + " %", "b"}), Lines({Letters(300) + " ", "b"})},
-      {Lines({"a\nb %", "c"}), Lines({"a\nb c", ""})},
+      {Lines({"a\nb %", "c"}), Lines({"a", "b c", ""}, "\n")},
       {"\xC0\xC1\r\n" + std::string(12, '\x1A'), Lines({"\xC0\xC1"})},
       // Worked examples.
       {Lines({"alpha beta ", "gamma delta ", "epsilon", "", "zeta"}),
@@ -62,7 +62,6 @@ TEST(MergeShortLines, JoinsShortLinesAndMovesBrokenPieces) {
       {Lines({Letters(69) + "%", "12345678"}), Lines({Letters(69) + "%", "12345678"})},
       {Lines({Letters(80) + " frag%", "ment"}), Lines({Letters(80) + " ", "fragment"})},
       {Lines({"a\t", "b"}), Lines({"a\t", "b"})},
-      {"a \nb \nc", Lines({"a \nb \nc"})},
       {"a \rb", Lines({"a b", ""})},
       {Lines({"", "a ", "b"}), Lines({"", "a b", ""})},
       // TeX comments: a blank or "%" inside one ends no short line.
@@ -79,6 +78,47 @@ TEST(MergeShortLines, JoinsShortLinesAndMovesBrokenPieces) {
       {Lines({"aaa bbb % c frag%", "", "x"}), Lines({"aaa bbb % c frag%", "", "x"})},
       {Lines({Letters(60) + " frag%", Letters(20)}), Lines({Letters(60) + " ", "frag" + Letters(20)})},
       {Lines({"\\\\ frag%", Letters(77)}), Lines({"\\\\ ", "frag" + Letters(77)})},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Shown(Merged(c.working)), Shown(c.result)) << Shown(c.working);
+}
+
+// The three line ends of a working file, and the one the result then has.
+struct LineEnd {
+  const char* name;
+  std::string working;
+  std::string result;
+};
+const LineEnd kLineEnds[] = {{"CR LF", "\r\n", "\r\n"}, {"LF", "\n", "\n"}, {"CR", "\r", "\r\n"}};
+
+struct LinesCase {
+  const char* what;
+  std::initializer_list<std::string> working;
+  std::initializer_list<std::string> result;
+};
+
+TEST(MergeShortLines, TheSameLinesInEachLineEnd) {
+  const LinesCase cases[] = {
+      {"joined at a blank", {"one ", "two", "three"}, {"one two", "three"}},
+      {"joined at a \"%\"", {"Conver%", "sion", "next"}, {"Conversion", "next"}},
+      {"a line end where the input's buffer ends", {Letters(65534) + " ", "b"}, {Letters(65534) + " ", "b"}},
+      {"a line longer than the input's buffer", {Letters(70000) + " %", "b"}, {Letters(70000) + " ", "b"}},
+  };
+  for (const auto& c : cases)
+    for (const auto& end : kLineEnds)
+      EXPECT_EQ(Shown(Merged(Lines(c.working, end.working))), Shown(Lines(c.result, end.result))) << c.what << ", " << end.name;
+}
+
+// Lines end at CR LF, CR or LF, in any mixture; the first line end decides the result's.
+TEST(MergeShortLines, TheResultHasTheFirstLineEnd) {
+  const MergeCase cases[] = {
+      {"a \nb \r\nc \rd", "a b c d\n\n"},
+      {"a \r\nb \nc \rd", "a b c d\r\n\r\n"},
+      {"a \rb \nc", "a b c\r\n\r\n"},
+      {"a\n\r\nb", "a\n\nb\n"},
+      {"a\r\r\nb", "a\r\n\r\nb\r\n"},
+      {"\n", "\n"},
+      {"x\n", "x\n"},
+      {"x", "x\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Shown(Merged(c.working)), Shown(c.result)) << Shown(c.working);
 }

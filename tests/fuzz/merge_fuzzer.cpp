@@ -1,6 +1,6 @@
-// The merge pass on any bytes: no crash, no sanitizer report, and no character lost or made up.
-// Joining lines removes only line ends and the "%" signs at them; moving a broken word moves
-// characters without dropping any.
+// The merge pass on any bytes: no crash, no sanitizer report, every line of the result ended alike,
+// and no character lost or made up. Joining lines removes only line ends and the "%" signs at them;
+// moving a broken word moves characters without dropping any.
 
 #include <fcntl.h>
 
@@ -17,6 +17,20 @@ std::string WithoutLineStructure(std::string_view text) {
   return kept;
 }
 
+// LF where the text's first line end is a lone LF, else CR LF.
+std::string_view ResultLineEnd(std::string_view text) {
+  const std::size_t end = text.find_first_of("\r\n");
+  return end != std::string_view::npos && text[end] == '\n' ? "\n" : "\r\n";
+}
+
+// Lines each followed by `end`, with no other CR or LF.
+bool EveryLineEndedBy(std::string_view merged, std::string_view end) {
+  for (std::size_t at = merged.find_first_of("\r\n"); at != std::string_view::npos;
+       at = merged.find_first_of("\r\n", at + end.size()))
+    if (merged.substr(at, end.size()) != end) return false;
+  return merged.ends_with(end);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MergeShortLines(input, output);
   output.Close();
   const std::string merged = out.Content();
-  if (merged.size() < 2 || !merged.ends_with("\r\n")) std::abort();
+  if (!EveryLineEndedBy(merged, ResultLineEnd(text))) std::abort();
   if (WithoutLineStructure(merged) != WithoutLineStructure(text)) std::abort();
   return 0;
 }
