@@ -213,15 +213,20 @@ bool EndsShort(std::string_view line, std::size_t sign) {
   return line.back() == '%' && FirstCommentSign(line, sign) == line.size() - 1;
 }
 
+// An empty line or one of blanks alone: a paragraph break for TeX, which a join or a moved piece
+// would take away.
+bool IsBlank(std::string_view line) { return line.find_first_not_of(' ') == npos; }
+
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
 // moves to the front of the next line, which is then made up in `moved`. A blank right before the
-// "%" leaves no piece; a line without a blank keeps its "%". Returns the next line.
+// "%" leaves no piece; a line without a blank keeps its "%", and so does a line before a paragraph
+// break, which takes no piece. Returns the next line.
 Line MoveBrokenPiece(LineBuffer& current, Line next, std::string& moved) {
   const std::size_t n = current.Size();
   const std::size_t p = LastSpacePos(current.View());
   if (p == n - 1) {
     current.DropLast();
-  } else if (p >= 1) {
+  } else if (p >= 1 && !IsBlank(next.text)) {
     moved.assign(current.View().substr(p, n - 1 - p));
     moved += next.text;
     current.Truncate(p);
@@ -246,7 +251,7 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
   std::size_t sign = first.sign;
   while (!lines.AtEndOfText()) {
     Line next = lines.Next();
-    while (current.Size() + next.text.size() <= kMergeLimit && !current.Empty() && !next.text.empty() &&
+    while (current.Size() + next.text.size() <= kMergeLimit && !IsBlank(current.View()) && !IsBlank(next.text) &&
            EndsShort(current.View(), sign)) {
       if (current.Last() == '%') current.DropLast();
       sign = next.sign == npos ? npos : current.Size() + next.sign;

@@ -43,8 +43,8 @@ TEST(MergeShortLines, JoinsShortLinesAndMovesBrokenPieces) {
       {Lines({"%", Letters(77)}), Lines({"", Letters(77)})},
       {Lines({"abc%", Letters(76)}), Lines({"abc%", Letters(76)})},
       {Lines({"ab %", "", "cd"}), Lines({"ab ", "", "cd"})},
-      {Lines({"abc de%", "", "xyz"}), Lines({"abc ", "de", "xyz"})},
-      {Lines({"first line ", "sec%"}), Lines({"first line ", "sec"})},
+      {Lines({"abc de%", "", "xyz"}), Lines({"abc de%", "", "xyz"})},
+      {Lines({"first line ", "sec%"}), Lines({"first line sec%", ""})},
       {Lines({Letters(300) + " %", "b"}), Lines({Letters(300) + " ", "b"})},
       {Lines({"a\nb %", "c"}), Lines({"a", "b c", ""}, "\n")},
       {"\xC0\xC1\r\n" + std::string(12, '\x1A'), Lines({"\xC0\xC1"})},
@@ -100,6 +100,11 @@ TEST(MergeShortLines, TheSameLinesInEachLineEnd) {
   const LinesCase cases[] = {
       {"joined at a blank", {"one ", "two", "three"}, {"one two", "three"}},
       {"joined at a \"%\"", {"Conver%", "sion", "next"}, {"Conversion", "next"}},
+      {"a blank line stays between lines", {"one ", "  ", "two"}, {"one ", "  ", "two"}},
+      {"a line of blanks is not joined", {"  ", "two"}, {"  ", "two"}},
+      {"a join stops at an empty line", {"a ", "b ", "", "c"}, {"a b ", "", "c"}},
+      {"a paragraph break takes no piece", {"abc de%", "   ", "xyz"}, {"abc de%", "   ", "xyz"}},
+      {"the empty line after a join of the last line takes no piece", {"first line ", "sec%"}, {"first line sec%", ""}},
       {"a line end where the input's buffer ends", {Letters(65534) + " ", "b"}, {Letters(65534) + " ", "b"}},
       {"a line longer than the input's buffer", {Letters(70000) + " %", "b"}, {Letters(70000) + " ", "b"}},
   };
