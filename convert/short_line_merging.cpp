@@ -217,16 +217,25 @@ bool EndsShort(std::string_view line, std::size_t sign) {
 // would take away.
 bool IsBlank(std::string_view line) { return line.find_first_not_of(' ') == npos; }
 
+// Can `next` be joined to the end of `current`? Only at a blank or "%" that ends a line of text,
+// within the limit, and never where a paragraph break would go: at a blank line, or at a "%" with
+// only blanks before it, a line that TeX reads as nothing but would read as a break without its "%".
+bool Joinable(const LineBuffer& current, std::size_t sign, const Line& next) {
+  return current.Size() + next.text.size() <= kMergeLimit && EndsShort(current.View(), sign) &&
+         !IsBlank(current.View().substr(0, current.Size() - 1)) && !IsBlank(next.text);
+}
+
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
 // moves to the front of the next line, which is then made up in `moved`. A blank right before the
-// "%" leaves no piece; a line without a blank keeps its "%", and so does a line before a paragraph
-// break, which takes no piece. Returns the next line.
+// "%" leaves no piece. The line keeps its "%" where it has no blank, where only blanks would remain
+// of it, and before a paragraph break, which takes no piece. Returns the next line.
 Line MoveBrokenPiece(LineBuffer& current, Line next, std::string& moved) {
   const std::size_t n = current.Size();
   const std::size_t p = LastSpacePos(current.View());
+  if (p == 0 || IsBlank(current.View().substr(0, p))) return next;
   if (p == n - 1) {
     current.DropLast();
-  } else if (p >= 1 && !IsBlank(next.text)) {
+  } else if (!IsBlank(next.text)) {
     moved.assign(current.View().substr(p, n - 1 - p));
     moved += next.text;
     current.Truncate(p);
@@ -251,8 +260,7 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
   std::size_t sign = first.sign;
   while (!lines.AtEndOfText()) {
     Line next = lines.Next();
-    while (current.Size() + next.text.size() <= kMergeLimit && !IsBlank(current.View()) && !IsBlank(next.text) &&
-           EndsShort(current.View(), sign)) {
+    while (Joinable(current, sign, next)) {
       if (current.Last() == '%') current.DropLast();
       sign = next.sign == npos ? npos : current.Size() + next.sign;
       current.Append(next);
