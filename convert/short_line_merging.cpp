@@ -57,6 +57,14 @@ std::size_t FirstMatch(std::uint64_t matches) { return static_cast<std::size_t>(
 // Matches for CR and LF at once: the lowest bit set is the first line end's, exact as each is.
 std::uint64_t LineEnds(std::uint64_t word) { return Matches(word, '\r') | Matches(word, '\n'); }
 
+// Where a line end may stand, in half the work of LineEnds: the high bit set in the first byte of
+// the word that is CR or below, LF among them, and exact as Matches is. A tab or another control
+// byte found before the line end sends the caller to look again; lines of text hold next to none.
+std::uint64_t LineEndsOrBelow(std::uint64_t word) {
+  constexpr unsigned char kBound = '\r' + 1;
+  return (word - kOnes * kBound) & ~word & kHighBits;
+}
+
 }  // namespace words
 
 // The lines of the input, looked at where the input holds them: each line's end and its first
@@ -79,8 +87,8 @@ class LineReader {
       const char* const text = buffered.data();
       const std::uint64_t first = words::Load(text);
       const std::uint64_t second = words::Load(text + words::kSize);
-      const std::size_t end = FirstInTwo(words::LineEnds(first), words::LineEnds(second));
-      if (end < 2 * words::kSize) {
+      const std::size_t end = FirstInTwo(words::LineEndsOrBelow(first), words::LineEndsOrBelow(second));
+      if (end < 2 * words::kSize && (text[end] == '\r' || text[end] == '\n')) {
         const std::size_t sign = FirstInTwo(words::Matches(first, '%'), words::Matches(second, '%'));
         return Take(text, end, sign, buffered.size());
       }
@@ -96,9 +104,8 @@ class LineReader {
 
   // The line of `end` bytes at `text`, where the buffer holds it and the byte after its end.
   Line Take(const char* text, std::size_t end, std::size_t sign, std::size_t readable) {
-    const bool lineFeed = text[end] == '\n';
-    input_.Skip(end + 1 + (!lineFeed && text[end + 1] == '\n' ? 1 : 0));
-    return {std::string_view(text, end), sign < end ? sign : npos, readable, lineFeed};
+    input_.Skip(end + 1 + (std::memcmp(text + end, "\r\n", 2) == 0 ? 1 : 0));
+    return {std::string_view(text, end), sign < end ? sign : npos, readable, text[end] == '\n'};
   }
 
   // A line that does not end in the first two words, or that stands near the end of the buffer.
@@ -110,6 +117,7 @@ class LineReader {
       const std::uint64_t word = words::Load(text + at);
       if (const std::uint64_t signs = words::Matches(word, '%'); signs != 0 && sign == npos)
         sign = at + words::FirstMatch(signs);
+      if (words::LineEndsOrBelow(word) == 0) continue;
       const std::uint64_t ends = words::LineEnds(word);
       if (ends == 0) continue;
       const std::size_t end = at + words::FirstMatch(ends);
@@ -141,6 +149,16 @@ class LineReader {
   std::string spill_;
 };
 
+// A line end as written: both of its bytes are always copied, a copy of a size known beforehand
+// being cheaper than a call, and `size` of them kept.
+struct LineEnd {
+  char bytes[2];
+  std::size_t size;
+};
+
+constexpr LineEnd kCrLf{{'\r', '\n'}, 2};
+constexpr LineEnd kLf{{'\n', '\n'}, 1};
+
 // The line being made up. Most lines joined to it are a few bytes long, where a library copy of
 // each costs more than its bytes: such a line goes in as one block of a fixed size, read from the
 // input's buffer past the line's end and written into room kept past the line being made up.
@@ -157,10 +175,10 @@ class LineBuffer {
   void Clear() { size_ = 0; }
 
   // The line followed by `end`, to be written in one piece.
-  std::string_view Ended(std::string_view end) {
-    Reserve(size_ + end.size());
-    std::memcpy(bytes_.get() + size_, end.data(), end.size());
-    return {bytes_.get(), size_ + end.size()};
+  std::string_view Ended(const LineEnd& end) {
+    Reserve(size_ + sizeof end.bytes);
+    std::memcpy(bytes_.get() + size_, end.bytes, sizeof end.bytes);
+    return {bytes_.get(), size_ + end.size};
   }
 
   void Append(const Line& line) {
@@ -204,8 +222,9 @@ std::size_t FirstCommentSign(std::string_view line, std::size_t sign) {
 }
 
 // Does the line end in a blank or "%" that breaks a line of text, rather than one inside a comment?
-// `sign` is as for FirstCommentSign.
-bool EndsShort(std::string_view line, std::size_t sign) {
+// `sign` is as for FirstCommentSign. Inlined: it is asked of nearly every line, and its usual
+// answer costs less than a call.
+[[gnu::always_inline]] inline bool EndsShort(std::string_view line, std::size_t sign) {
   if (line.empty()) return false;
   // The usual line broken at a "%": its only one, the last byte, after a byte other than a backslash.
   if (sign == line.size() - 1 && sign > 0 && line[sign - 1] != '\\') return true;
@@ -252,7 +271,7 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
   LineBuffer current;
   const Line first = lines.Next();
   // One line end for the whole result, as an editor keeps a file's: that of the first line.
-  const std::string_view lineEnd = first.endsInLf ? "\n" : "\r\n";
+  const LineEnd& lineEnd = first.endsInLf ? kLf : kCrLf;
   current.Append(first);
   // The first "%" of `current` that could start a comment. A line that ended short holds no comment
   // sign once its "%" is gone, and a join keeps every byte's run of backslashes before it, so after

@@ -125,6 +125,8 @@ TEST(MergeShortLines, TheResultHasTheFirstLineEnd) {
       {"a \rb \nc", "a b c\r\n\r\n"},
       {"a\n\r\nb", "a\n\nb\n"},
       {"a\r\r\nb", "a\r\n\r\nb\r\n"},
+      {"\t\x01 \nb\n" + Letters(20), "\t\x01 b\n" + Letters(20) + "\n"},
+      {Letters(20) + "\t\x0B \nb", Letters(20) + "\t\x0B b\n\n"},
       {"\n", "\n"},
       {"x\n", "x\n"},
       {"x", "x\r\n"},
