@@ -232,22 +232,57 @@ std::size_t FirstCommentSign(std::string_view line, std::size_t sign) {
   return line.back() == '%' && FirstCommentSign(line, sign) == line.size() - 1;
 }
 
+// The length of a text as the merge limit counts it: in code pages 866 and 1251 a character is a byte.
+std::size_t MergeLength(std::string_view text) { return text.size(); }
+
+bool FitOnOneLine(std::string_view current, std::string_view next) {
+  return MergeLength(current) + MergeLength(next) <= kMergeLimit;
+}
+
+// The blanks that a line starts with, which TeX skips there.
+std::size_t LeadingBlanks(std::string_view line) {
+  std::size_t blanks = 0;
+  while (blanks < line.size() && line[blanks] == ' ') ++blanks;
+  return blanks;
+}
+
 // An empty line or one of blanks alone: a paragraph break for TeX, which a join or a moved piece
 // would take away.
-bool IsBlank(std::string_view line) { return line.find_first_not_of(' ') == npos; }
+bool IsBlank(std::string_view line) { return LeadingBlanks(line) == line.size(); }
 
-// Can `next` be joined to the end of `current`? Only at a blank or "%" that ends a line of text,
-// within the limit, and never where a paragraph break would go: at a blank line, or at a "%" with
-// only blanks before it, a line that TeX reads as nothing but would read as a break without its "%".
-bool Joinable(const LineBuffer& current, std::size_t sign, const Line& next) {
-  return current.Size() + next.text.size() <= kMergeLimit && EndsShort(current.View(), sign) &&
-         !IsBlank(current.View().substr(0, current.Size() - 1)) && !IsBlank(next.text);
+// Is there more than blanks before the line's last byte? Looked at from the front, where a line of
+// text has no blank.
+bool HoldsTextBeforeItsEnd(std::string_view line) {
+  return line.size() >= 2 && (line.front() != ' ' || !IsBlank(line.substr(0, line.size() - 1)));
+}
+
+// Joins `next` to the end of `current` where `current` ends a line of text in a blank or "%" and
+// the two fit within the limit. After a "%" the "%" goes, and so do the blanks that start `next`,
+// which TeX skips at the start of a line but would read in the middle of one; after a blank `next`
+// is joined whole, its blanks read as one with that blank. No join takes a paragraph break away:
+// none with a blank line, and none at a "%" with only blanks before it, a line that TeX reads as
+// nothing but would read as a break without its "%". Returns whether it joined; `sign` follows
+// `current`. The limit is tested first: most lines that end short are too long to join.
+bool JoinIfShort(LineBuffer& current, std::size_t& sign, const Line& next) {
+  const bool atSign = current.Last() == '%';
+  const std::size_t blanks = LeadingBlanks(next.text);
+  // Chosen without a branch: blanks and "%" alternate at the ends of lines as the text has them,
+  // where a guess that is wrong on every other line costs more than the choice.
+  const std::size_t dropped = blanks & -static_cast<std::size_t>(atSign);
+  const std::string_view part(next.text.data() + dropped, next.text.size() - dropped);
+  if (!FitOnOneLine(current.View(), part) || blanks == next.text.size() || !EndsShort(current.View(), sign))
+    return false;
+  current.Truncate(current.Size() - atSign);
+  sign = next.sign == npos ? npos : current.Size() + next.sign - dropped;
+  current.Append({part, npos, next.readable - dropped, next.endsInLf});
+  return true;
 }
 
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
-// moves to the front of the next line, which is then made up in `moved`. A blank right before the
-// "%" leaves no piece. The line keeps its "%" where it has no blank, where only blanks would remain
-// of it, and before a paragraph break, which takes no piece. Returns the next line.
+// moves to the front of the next line, in place of the blanks that TeX would skip there; the next
+// line is then made up in `moved`. A blank right before the "%" leaves no piece. The line keeps its
+// "%" where it has no blank, where only blanks would remain of it, and before a paragraph break,
+// which takes no piece. Returns the next line.
 Line MoveBrokenPiece(LineBuffer& current, Line next, std::string& moved) {
   const std::size_t n = current.Size();
   const std::size_t p = LastSpacePos(current.View());
@@ -256,7 +291,7 @@ Line MoveBrokenPiece(LineBuffer& current, Line next, std::string& moved) {
     current.DropLast();
   } else if (!IsBlank(next.text)) {
     moved.assign(current.View().substr(p, n - 1 - p));
-    moved += next.text;
+    moved += next.text.substr(LeadingBlanks(next.text));
     current.Truncate(p);
     return {moved, moved.find('%'), moved.size(), next.endsInLf};
   }
@@ -279,12 +314,9 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
   std::size_t sign = first.sign;
   while (!lines.AtEndOfText()) {
     Line next = lines.Next();
-    while (Joinable(current, sign, next)) {
-      if (current.Last() == '%') current.DropLast();
-      sign = next.sign == npos ? npos : current.Size() + next.sign;
-      current.Append(next);
-      next = lines.Next();
-    }
+    // A join keeps what `current` holds before its end, so that is looked at once.
+    if (HoldsTextBeforeItsEnd(current.View()))
+      while (JoinIfShort(current, sign, next)) next = lines.Next();
     if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign))
       next = MoveBrokenPiece(current, next, moved);
     output.PutText(current.Ended(lineEnd));

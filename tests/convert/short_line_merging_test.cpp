@@ -109,6 +109,11 @@ TEST(MergeShortLines, TheSameLinesInEachLineEnd) {
       {"a \"%\" after blanks alone stays", {"a", "  %", Letters(77)}, {"a", "  %", Letters(77)}},
       {"a piece moves only where more than blanks remain", {" ab%", Letters(77)}, {" ab%", Letters(77)}},
       {"a line of \"%\" alone is joined to a line before it", {"ab ", "%", "cd"}, {"ab cd", ""}},
+      {"a join at a \"%\" drops the blanks that start the next line", {"Conver%", "  sion"}, {"Conversion", ""}},
+      {"the limit counts the next line without them", {Letters(70) + "%", "   123456"}, {Letters(70) + "123456", ""}},
+      {"one character more is over the limit", {Letters(70) + "%", "   1234567"}, {Letters(70) + "%", "   1234567"}},
+      {"a moved piece takes their place", {Letters(70) + " frag%", "  ment"}, {Letters(70) + " ", "fragment"}},
+      {"a join at a blank keeps them", {"one ", "  two"}, {"one   two", ""}},
       {"a line end where the input's buffer ends", {Letters(65534) + " ", "b"}, {Letters(65534) + " ", "b"}},
       {"a line longer than the input's buffer", {Letters(70000) + " %", "b"}, {Letters(70000) + " ", "b"}},
   };

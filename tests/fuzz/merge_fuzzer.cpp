@@ -1,6 +1,7 @@
 // The merge pass on any bytes: no crash, no sanitizer report, every line of the result ended alike,
-// and no character lost or made up. Joining lines removes only line ends and the "%" signs at them;
-// moving a broken word moves characters without dropping any.
+// and no character lost or made up. Joining lines removes only line ends, the "%" signs at them and
+// the blanks that start a line joined at a "%"; moving a broken word moves characters without
+// dropping any but those blanks.
 
 #include <fcntl.h>
 
@@ -13,7 +14,8 @@ namespace {
 
 std::string WithoutLineStructure(std::string_view text) {
   std::string kept;
-  std::copy_if(text.begin(), text.end(), std::back_inserter(kept), [](char c) { return c != '\r' && c != '\n' && c != '%'; });
+  std::copy_if(text.begin(), text.end(), std::back_inserter(kept),
+               [](char c) { return c != '\r' && c != '\n' && c != '%' && c != ' '; });
   return kept;
 }
 
