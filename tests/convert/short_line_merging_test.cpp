@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 
 #include "tests/convert/pass_runner.h"
+#include "tests/convert/tex_reading.h"
 
 namespace kirlat {
 namespace {
 
 using testing::RunPass;
 using testing::Shown;
+using testing::TexReader;
+using testing::TexTokens;
 
 std::string Merged(const std::string& working) { return RunPass(MergeShortLines, working); }
 
@@ -137,6 +141,126 @@ TEST(MergeShortLines, TheResultHasTheFirstLineEnd) {
       {"x", "x\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Shown(Merged(c.working)), Shown(c.result)) << Shown(c.working);
+}
+
+// Texts such as the decoding pass leaves: paragraphs of Latin and Cyrillic words, "50\%", "\\",
+// math and commands, in lines of any width broken at blanks, at a blank and "%", inside words with
+// "%" and at nothing; lines that start with blanks, lines of "%" alone or after blanks, comments
+// that end in a blank, after a word or on lines of their own; paragraphs parted by empty lines and
+// lines of blanks; one kind of line end or a mixture, and a last line with or without one. No "%"
+// directly follows a command's name, since a join there would run the next line into the name.
+class DocumentGenerator {
+ public:
+  explicit DocumentGenerator(unsigned seed) : random_(seed) {}
+
+  std::string Next() {
+    lineEnds_ = Below(4);
+    std::string text;
+    for (unsigned paragraphs = 1 + Below(4); paragraphs > 0; --paragraphs) {
+      Paragraph(text);
+      if (paragraphs > 1) ParagraphBreak(text);
+    }
+    if (Below(3) == 0) text.erase(text.find_last_not_of("\r\n") + 1);
+    return text;
+  }
+
+ private:
+  struct Word {
+    std::string text;
+    bool plain;       // letters alone, which a "%" may break
+    bool endsInName;  // a command's name, which no "%" may follow
+  };
+
+  unsigned Below(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random_); }
+
+  Word NextWord() {
+    static const Word kMarkup[] = {{"50\\%", false, false},    {"\\\\", false, false}, {"\\cite{key}", false, false},
+                                   {"$x^2+1$", false, false}, {"\\alpha", false, true}, {"{\\bf x}", false, false},
+                                   {"---", false, false},     {"\xAB\xE4\xE0\xBB", false, false}};
+    if (Below(5) == 0) return kMarkup[Below(std::size(kMarkup))];
+    std::string letters;
+    const bool cyrillic = Below(2) == 0;
+    for (unsigned count = 1 + Below(10); count > 0; --count)
+      letters += cyrillic ? static_cast<char>(0xC0 + Below(64)) : static_cast<char>('a' + Below(26));
+    return {letters, true, false};
+  }
+
+  std::string LineEnd() {
+    static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+    return kEnds[lineEnds_ < 3 ? lineEnds_ : Below(3)];
+  }
+
+  std::string Indent() { return Below(4) == 0 ? std::string(1 + Below(3), ' ') : ""; }
+
+  void EndLine(std::string& text, std::string& line) {
+    text += line + LineEnd();
+    line = Indent();
+  }
+
+  void Paragraph(std::string& text) {
+    const std::size_t width = 4 + Below(100);
+    std::string line = Indent();
+    for (unsigned words = 1 + Below(30); words > 0; --words) {
+      Word word = NextWord();
+      if (word.plain && word.text.size() >= 2 && line.size() + word.text.size() > width && Below(2) == 0) {
+        const std::size_t cut = 1 + Below(word.text.size() - 1);
+        line += word.text.substr(0, cut) + "%";
+        EndLine(text, line);
+        word.text.erase(0, cut);
+      }
+      line += word.text;
+      if (words > 1 && line.size() < width) {
+        line += ' ';
+      } else {
+        BreakAfterWord(line, word);
+        EndLine(text, line);
+        if (words > 1) LineBetween(text);
+      }
+    }
+  }
+
+  void BreakAfterWord(std::string& line, const Word& word) {
+    static const char* const kComments[] = {" % note", " % note ", " %% note %"};
+    static const char* const kBreaks[] = {" ", " %", "%", ""};
+    if (Below(8) == 0)
+      line += kComments[Below(std::size(kComments))];
+    else
+      line += kBreaks[word.endsInName ? 0 : Below(std::size(kBreaks))];
+  }
+
+  void LineBetween(std::string& text) {
+    static const char* const kLines[] = {"%", "  %", "% a comment ", "%%"};
+    if (Below(8) == 0) text += kLines[Below(std::size(kLines))] + LineEnd();
+  }
+
+  void ParagraphBreak(std::string& text) {
+    static const char* const kBreaks[] = {"", " ", "   "};
+    for (unsigned lines = 1 + Below(2); lines > 0; --lines) text += kBreaks[Below(std::size(kBreaks))] + LineEnd();
+  }
+
+  std::mt19937 random_;
+  unsigned lineEnds_ = 0;  // CR LF, LF, CR, or a mixture
+};
+
+// The tokens of a reading from the first one where it parts from the other, for a failure message.
+std::string FromWhereTheyPart(const TexTokens& reading, const TexTokens& other) {
+  std::size_t at = 0;
+  while (at < reading.size() && at < other.size() && reading[at] == other[at]) ++at;
+  std::string shown = "from token " + std::to_string(at) + ":";
+  for (std::size_t i = at; i < reading.size() && i < at + 12; ++i) shown += " [" + reading[i] + "]";
+  return Shown(shown);
+}
+
+TEST(MergeShortLines, TexReadsTheResultAsTheText) {
+  DocumentGenerator documents(20261222);
+  for (int i = 0; i < 1000; ++i) {
+    const std::string document = documents.Next();
+    const std::string merged = Merged(document);
+    const TexTokens read = TexReader::Read(merged), expected = TexReader::Read(document);
+    ASSERT_TRUE(read == expected) << "document " << i << ": " << Shown(document) << "\nmerged: " << Shown(merged)
+                                  << "\nread " << FromWhereTheyPart(read, expected) << "\nexpected "
+                                  << FromWhereTheyPart(expected, read);
+  }
 }
 
 TEST(MergeShortLines, LastSpacePos) {

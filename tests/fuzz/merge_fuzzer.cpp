@@ -1,11 +1,13 @@
 // The merge pass on any bytes: no crash, no sanitizer report, every line of the result ended alike,
-// and no character lost or made up. Joining lines removes only line ends, the "%" signs at them and
-// the blanks that start a line joined at a "%"; moving a broken word moves characters without
-// dropping any but those blanks.
+// no character lost or made up, and no paragraph break lost or made up. Joining lines removes only
+// line ends, the "%" signs at them and the blanks that start a line joined at a "%"; moving a broken
+// word moves characters without dropping any but those blanks. Blank lines stay as they are, and
+// only the empty line that ends a result after a join of the last line is new.
 
 #include <fcntl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "convert/short_line_merging.h"
 #include "tests/fuzz/memory_text.h"
@@ -33,6 +35,29 @@ bool EveryLineEndedBy(std::string_view merged, std::string_view end) {
   return merged.ends_with(end);
 }
 
+// The lines as the pass reads them: ended by CR LF, CR or LF, the empty text being one empty line.
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  do {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(std::min(text.size(), end + (text.substr(end, 2) == "\r\n" ? 2 : 1)));
+  } while (!text.empty());
+  return lines;
+}
+
+bool IsBlank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+
+std::size_t BlankLines(const std::vector<std::string_view>& lines) {
+  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), IsBlank));
+}
+
+bool KeepsParagraphBreaks(std::string_view text, std::string_view merged) {
+  const auto before = LinesOf(text), after = LinesOf(merged);
+  const std::size_t blankBefore = BlankLines(before), blankAfter = BlankLines(after);
+  return blankAfter == blankBefore || (blankAfter == blankBefore + 1 && after.back().empty());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string merged = out.Content();
   if (!EveryLineEndedBy(merged, ResultLineEnd(text))) std::abort();
   if (WithoutLineStructure(merged) != WithoutLineStructure(text)) std::abort();
+  if (!KeepsParagraphBreaks(text, merged)) std::abort();
   return 0;
 }
