@@ -108,7 +108,8 @@ class LineReader {
     return {std::string_view(text, end), sign < end ? sign : npos, readable, text[end] == '\n'};
   }
 
-  // A line that does not end in the first two words, or that stands near the end of the buffer.
+  // A line that does not end in the first two words, that has a control byte before its end, or
+  // that stands near the end of the buffer.
   [[gnu::noinline]] Line LongLine() {
     const std::string_view buffered = input_.Peek();
     const char* const text = buffered.data();
@@ -250,18 +251,18 @@ std::size_t LeadingBlanks(std::string_view line) {
 // would take away.
 bool IsBlank(std::string_view line) { return LeadingBlanks(line) == line.size(); }
 
-// Is there more than blanks before the line's last byte? Looked at from the front, where a line of
-// text has no blank.
+// Is there more than blanks before the line's last byte? Where there is not, the line is blank, a
+// paragraph break, or a "%" after blanks alone, which TeX reads as nothing but would read as a
+// break without its "%". Looked at from the front, where a line of text seldom has a blank.
 bool HoldsTextBeforeItsEnd(std::string_view line) {
   return line.size() >= 2 && (line.front() != ' ' || !IsBlank(line.substr(0, line.size() - 1)));
 }
 
-// Joins `next` to the end of `current` where `current` ends a line of text in a blank or "%" and
-// the two fit within the limit. After a "%" the "%" goes, and so do the blanks that start `next`,
-// which TeX skips at the start of a line but would read in the middle of one; after a blank `next`
-// is joined whole, its blanks read as one with that blank. No join takes a paragraph break away:
-// none with a blank line, and none at a "%" with only blanks before it, a line that TeX reads as
-// nothing but would read as a break without its "%". Returns whether it joined; `sign` follows
+// Joins `next` to the end of `current`, which holds text before its end, where `current` ends a
+// line of text in a blank or "%" and the two fit within the limit. After a "%" the "%" goes, and so
+// do the blanks that start `next`, which TeX skips at the start of a line but would read in the
+// middle of one; after a blank `next` is joined whole, its blanks read as one with that blank. A
+// blank line is never joined: it is a paragraph break. Returns whether it joined; `sign` follows
 // `current`. The limit is tested first: most lines that end short are too long to join.
 bool JoinIfShort(LineBuffer& current, std::size_t& sign, const Line& next) {
   const bool atSign = current.Last() == '%';
@@ -314,7 +315,9 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
   std::size_t sign = first.sign;
   while (!lines.AtEndOfText()) {
     Line next = lines.Next();
-    // A join keeps what `current` holds before its end, so that is looked at once.
+    // A line with only blanks before its last byte is a blank line or a "%" after blanks alone,
+    // neither of which is joined; a join only adds to what stands before the end, so this is asked
+    // once for each line made up rather than at every join.
     if (HoldsTextBeforeItsEnd(current.View()))
       while (JoinIfShort(current, sign, next)) next = lines.Next();
     if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign))
