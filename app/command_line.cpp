@@ -1,6 +1,11 @@
-#include "command_line.h"
+#include "app/command_line.h"
 
-#include <kirlat/convert.h>
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "app/code_page_names.h"
 
 namespace kirlat {
 
@@ -13,38 +18,62 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv) {
 
 namespace {
 
-std::optional<int> CodePageOf(const std::string& argument) {
-  if (argument == "866") return 866;
-  if (argument == "1251") return 1251;
+struct ActionName {
+  std::string_view name;
+  Action action;
+};
+
+constexpr ActionName kActionNames[] = {
+    {"fromsw", Action::kFromSW},
+    {"tosw", Action::kToSW},
+};
+
+std::optional<Action> ActionOf(std::string_view word) {
+  for (const ActionName& entry : kActionNames)
+    if (entry.name == word) return entry.action;
   return std::nullopt;
 }
 
-std::optional<CommandLine::Action> ActionOf(const std::string& argument) {
-  if (argument == "fromsw") return CommandLine::Action::kFromSW;
-  if (argument == "tosw") return CommandLine::Action::kToSW;
+std::optional<int> CodePageOf(std::string_view word) {
+  for (const CodePageName& entry : kCodePageNames)
+    if (entry.name == word) return entry.codePage;
   return std::nullopt;
 }
 
-bool HasFileName(const std::string& path) { return !path.empty() && path.back() != '/'; }
+// "-" alone is not an option but the file that stands for standard input and output.
+bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+std::string Quoted(const std::string& word) { return "'" + word + "'"; }
+
+CommandLine ParseOperands(std::span<const std::string> operands) {
+  if (operands.empty()) return UsageError{"no action given"};
+  const std::optional<Action> action = ActionOf(operands[0]);
+  if (!action) return UsageError{"unknown action " + Quoted(operands[0])};
+  if (operands.size() < 2) return UsageError{"no code page given"};
+  const std::optional<int> codePage = CodePageOf(operands[1]);
+  if (!codePage) return UsageError{"unknown code page " + Quoted(operands[1])};
+  if (operands.size() < 3) return UsageError{"no file given"};
+  std::vector<std::string> files(operands.begin() + 2, operands.end());
+  if (files.size() > 1 && std::ranges::find(files, "-") != files.end())
+    return UsageError{"'-' (standard input and output) must be the only file"};
+  return Conversion{*action, *codePage, std::move(files)};
+}
 
 }  // namespace
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) {
-  if (arguments.size() != 3) return std::nullopt;
-  const auto codePage = CodePageOf(arguments[1]);
-  const auto action = ActionOf(arguments[0]);
-  if (!codePage || !action || !HasFileName(arguments[2])) return std::nullopt;
-  return CommandLine{*action, *codePage, arguments[2]};
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return OpenWindow{};
+  auto next = arguments.begin();
+  for (; next != arguments.end() && IsOption(*next); ++next) {
+    if (*next == "--") {
+      ++next;
+      break;
+    }
+    if (*next == "-h" || *next == "--help") return ShowHelp{};
+    if (*next == "-V" || *next == "--version") return ShowVersion{};
+    return UsageError{"unknown option " + Quoted(*next)};
+  }
+  return ParseOperands({next, arguments.end()});
 }
-
-void RunCommandLine(const CommandLine& commandLine) {
-  // The command line always rejoins short lines: a calling program has no way to ask otherwise.
-  if (commandLine.action == CommandLine::Action::kFromSW)
-    ConvertFromSW(commandLine.codePage, true, commandLine.path);
-  else
-    ConvertToSW(commandLine.codePage, commandLine.path);
-}
-
-std::string UsageLine() { return "usage: kirlat fromsw|tosw 866|1251 FILE"; }
 
 }  // namespace kirlat

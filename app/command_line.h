@@ -1,40 +1,50 @@
 #pragma once
 
-#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace kirlat {
 
-// A command line of exactly three items: the action, the code page and the file, e.g.
-//   kirlat fromsw 1251 paper.tex
-struct CommandLine {
-  enum class Action { kFromSW, kToSW };
+//   kirlat [OPTION]... ACTION CP FILE...
+// Options come before the action; every argument after it is the code page or a file, so a file
+// whose name begins with "-" needs no "--". "-" as the one file is standard input to standard output.
+
+enum class Action { kFromSW, kToSW };
+
+struct Conversion {
   Action action;
   int codePage;
-  std::string path;
+  std::vector<std::string> files;
+  // Short lines are always rejoined from the command line, which offers no way to ask otherwise.
+  bool merge = true;
+
+  bool operator==(const Conversion&) const = default;
 };
+
+struct OpenWindow {
+  bool operator==(const OpenWindow&) const = default;
+};
+struct ShowHelp {
+  bool operator==(const ShowHelp&) const = default;
+};
+struct ShowVersion {
+  bool operator==(const ShowVersion&) const = default;
+};
+// A command line that names no conversion; the reason is told before the usage.
+struct UsageError {
+  std::string reason;
+
+  bool operator==(const UsageError&) const = default;
+};
+
+using CommandLine = std::variant<OpenWindow, ShowHelp, ShowVersion, UsageError, Conversion>;
 
 // The program's arguments after its own name, with empty items dropped: an empty quoted item
 // counts as nothing wherever it stands.
 std::vector<std::string> ArgumentsOf(int argc, char** argv);
 
-// What three arguments ask for. Three arguments that name no conversion (another action, another
-// code page, or a path whose file-name part is empty) give nothing: they are refused, not guessed at.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments);
-
-// The engine call the command line asks for; throws what the engine throws.
-void RunCommandLine(const CommandLine& commandLine);
-
-// One line for stderr on how to call the program.
-std::string UsageLine();
-
-// Exit statuses of the program.
-namespace exit_status {
-inline constexpr int kSuccess = 0;            // converted, or the window was used and closed
-inline constexpr int kConversionFailed = 1;   // a command-line conversion failed
-inline constexpr int kRefusedArguments = 2;   // three arguments that name no conversion
-inline constexpr int kNoWindow = 3;           // the window was asked for but cannot open
-}  // namespace exit_status
+// What the arguments ask for. No arguments open the window; the words are compared exactly.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace kirlat

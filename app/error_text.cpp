@@ -1,4 +1,4 @@
-#include "error_text.h"
+#include "app/error_text.h"
 
 #include <cstdio>
 
@@ -10,11 +10,9 @@ std::string ErrorText(std::string_view message) {
   return text;
 }
 
-
-
-std::string ErrorLine(std::string_view message) {
+std::string OneLine(std::string_view text) {
   std::string line;
-  for (char c : ErrorText(message)) {
+  for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\r') {
       line += "\\r";
@@ -30,5 +28,7 @@ std::string ErrorLine(std::string_view message) {
   }
   return line;
 }
+
+std::string ErrorLine(std::string_view message) { return OneLine(ErrorText(message)); }
 
 }  // namespace kirlat

@@ -9,8 +9,11 @@ namespace kirlat {
 // byte is above '.' (so after letters, Cyrillic included, but not after ".", ")" or a blank).
 std::string ErrorText(std::string_view message);
 
-// The same text for a terminal, as one line: CR, LF and the other control bytes a broken escape may
-// carry into a message are shown as \r, \n or \xNN.
+// Text for a terminal, kept on one line: CR, LF and the other control bytes (which a broken escape
+// may carry into a message, or a file name may hold) are shown as \r, \n or \xNN.
+std::string OneLine(std::string_view text);
+
+// ErrorText, on one line.
 std::string ErrorLine(std::string_view message);
 
 }  // namespace kirlat

@@ -3,26 +3,25 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "app/Unit1.h"
-#include "app/Unit2.h"
+#include "app/about_box.h"
+#include "app/main_window.h"
 #include "app/error_report.h"
 
 namespace kirlat {
 
-int RunWindowApplication(QApplication& application, const std::vector<std::string>& arguments) {
+int RunWindowApplication(QApplication& application) {
   // The name only, not a display name: Qt would append a display name to every window caption.
   application.setApplicationName(QString::fromUtf8(kApplicationTitle));
   application.setApplicationVersion(QStringLiteral(KIRLAT_VERSION));
   application.setDesktopFileName(QStringLiteral("kirlat"));
   application.setWindowIcon(QIcon(QStringLiteral(":/images/kirlat.png")));
 
-  TForm1 Form1(arguments);
-  TAboutBox AboutBox(&Form1);
-  Form1.SetAboutBox(&AboutBox);
+  MainWindow mainWindow;
+  AboutBox aboutBox(&mainWindow);
+  mainWindow.SetAboutBox(&aboutBox);
 
-  Form1.show();
-  const int loopStatus = application.exec();
-  return loopStatus != 0 ? loopStatus : Form1.ExitStatus();
+  mainWindow.show();
+  return application.exec();
 }
 
 }  // namespace kirlat

@@ -3,17 +3,27 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <iostream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/exit_status.h"
+#include "app/usage.h"
+#include "app/whole_write.h"
 
 namespace kirlat {
 
 namespace {
 
 constexpr const char* kLibraryName = "libkirlat-window.so";
+
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
 
 std::string ProgramFolder() {
   std::vector<char> buffer(4096);
@@ -23,9 +33,16 @@ std::string ProgramFolder() {
   return program.substr(0, program.rfind('/') + 1);
 }
 
+int NoWindow(const std::string& reason) {
+  WriteWhole(STDERR_FILENO, "kirlat: " + reason + "\n" + ShortUsage());
+  return exit_status::kNoWindow;
+}
+
 }  // namespace
 
-int RunWindowLibrary(int argc, char** argv) {
+int RunWindowLibrary() {
+  if (!DisplayAvailable())
+    return NoWindow("the window needs a graphical session; without one, convert from the command line:");
   std::string errors;
   for (const std::string& folder : {ProgramFolder(), std::string(KIRLAT_WINDOW_LIBRARY_DIR "/")}) {
     void* library = ::dlopen((folder + kLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -33,12 +50,10 @@ int RunWindowLibrary(int argc, char** argv) {
       errors += std::string("\n  ") + ::dlerror();
       continue;
     }
-    if (auto entry = reinterpret_cast<WindowEntryPoint>(::dlsym(library, kWindowEntryPoint)))
-      return entry(argc, argv);
+    if (auto entry = reinterpret_cast<WindowEntryPoint>(::dlsym(library, kWindowEntryPoint))) return entry();
     errors += std::string("\n  ") + ::dlerror();
   }
-  std::cerr << "kirlat: cannot load the window library:" << errors << '\n' << UsageLine() << '\n';
-  return exit_status::kNoWindow;
+  return NoWindow("cannot load the window library:" + errors);
 }
 
 }  // namespace kirlat

@@ -1,11 +1,12 @@
-// The entry point of the window library, called by the program when it can open a window.
+// The entry point of the window library, called by the program when it opens its window.
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/command_line.h"
+#include "app/exit_status.h"
+#include "app/usage.h"
 #include "app/window_application.h"
 
 namespace {
@@ -20,18 +21,20 @@ void EndWhenNoPlatformOpens(QtMsgType type, const QMessageLogContext& context, c
     qtMessageHandler(type, context, message);
     return;
   }
-  std::fprintf(stderr, "kirlat: cannot open the window: %s\n%s\n", message.toLocal8Bit().constData(),
-               kirlat::UsageLine().c_str());
+  std::fprintf(stderr, "kirlat: cannot open the window: %s\n%s", message.toLocal8Bit().constData(),
+               kirlat::ShortUsage().c_str());
   std::_Exit(kirlat::exit_status::kNoWindow);
 }
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int kirlat_window_main(int argc, char** argv) {
-  // The command line is taken as given, before QApplication removes the options it knows.
-  const std::vector<std::string> arguments = kirlat::ArgumentsOf(argc, argv);
+// The window takes no arguments, so Qt is given none of its own to read.
+extern "C" __attribute__((visibility("default"))) int kirlat_window_main() {
+  char programName[] = "kirlat";
+  char* argv[] = {programName, nullptr};
+  int argc = 1;
   qtMessageHandler = qInstallMessageHandler(EndWhenNoPlatformOpens);
   QApplication application(argc, argv);
   qInstallMessageHandler(qtMessageHandler);
-  return kirlat::RunWindowApplication(application, arguments);
+  return kirlat::RunWindowApplication(application);
 }

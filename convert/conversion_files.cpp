@@ -36,10 +36,11 @@ std::string HiddenName(const std::string& folder) {
   return name;
 }
 
+constexpr int kHiddenNameAttempts = 16;
+
 File CreateHidden(const std::string& folder, std::string& hiddenName) {
-  constexpr int kAttempts = 16;
   int error = EEXIST;
-  for (int attempt = 0; attempt < kAttempts && error == EEXIST; ++attempt) {
+  for (int attempt = 0; attempt < kHiddenNameAttempts && error == EEXIST; ++attempt) {
     hiddenName = HiddenName(folder);
     File file = File::TryOpen(hiddenName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, error);
     if (file.IsOpen()) return file;
@@ -50,9 +51,19 @@ File CreateHidden(const std::string& folder, std::string& hiddenName) {
 
 }  // namespace
 
+SymbolicLinkError::SymbolicLinkError(const std::string& target)
+    : RefusedFileError("The file is a symbolic link to " + target + "; convert that file itself") {}
+
 File OpenDocumentFile(const std::string& path) {
-  // O_NONBLOCK so that a FIFO cannot hang the open; it changes nothing for a regular file.
-  File document = File::Open(path, O_RDONLY | O_NONBLOCK);
+  // O_NONBLOCK so that a FIFO cannot hang the open; it changes nothing for a regular file. A link
+  // would be replaced by a file and its target left unconverted: it is refused, naming the target.
+  int error;
+  File document = File::TryOpen(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW, 0, error);
+  if (!document.IsOpen()) {
+    if (error == ELOOP)
+      if (const std::string target = LinkTarget(path); !target.empty()) throw SymbolicLinkError(target);
+    ThrowIoError(error, path);
+  }
   if (!S_ISREG(document.Status().st_mode)) throw IoError(error_number::kAccessDenied);
   Lock(document, LOCK_EX);
   return document;
@@ -69,32 +80,42 @@ WorkingFile::WorkingFile(const std::string& folder, const std::string& path) {
   if (CanNameUnnamedFiles()) file_ = File::TryCreateUnnamed(folder, path, error);
   if (!file_.IsOpen()) {
     if (!UnnamedFilesUnsupported(error)) ThrowIoError(error, path);
-    file_ = CreateHidden(folder, hiddenName_);
+    file_ = CreateHidden(folder, name_);
   }
   try {
     Lock(file_, LOCK_EX);
   } catch (...) {
-    if (!hiddenName_.empty()) DeleteFile(hiddenName_);
+    if (!name_.empty()) DeleteFile(name_);
     throw;
   }
 }
 
 WorkingFile::~WorkingFile() {
-  if (!hiddenName_.empty()) DeleteFile(hiddenName_);
+  if (!kept_ && !name_.empty()) DeleteFile(name_);
 }
 
 void WorkingFile::TakeName(const std::string& path) {
-  if (hiddenName_.empty()) {
+  if (name_.empty())
     file_.LinkTo(path);
-    return;
+  else
+    RenameNoReplace(name_, path);
+  name_ = path;
+}
+
+void WorkingFile::MoveAside(const std::string& folder) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return TakeName(HiddenName(folder));
+    } catch (const IoError& error) {
+      if (error.Number() != error_number::kAlreadyExists || attempt == kHiddenNameAttempts) throw;
+    }
   }
-  RenameNoReplace(hiddenName_, path);
-  hiddenName_.clear();
 }
 
 bool WorkingFile::KeepAs(const std::string& path) noexcept {
   try {
     TakeName(path);
+    Keep();
     return true;
   } catch (...) {
     return false;

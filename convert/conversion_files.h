@@ -5,8 +5,15 @@
 #include <string>
 
 #include "file.h"
+#include "include/kirlat/convert.h"
 
 namespace kirlat {
+
+// A document given as a symbolic link: converting it would put a file in the link's place.
+class SymbolicLinkError : public RefusedFileError {
+ public:
+  explicit SymbolicLinkError(const std::string& target);
+};
 
 // The document to convert: an existing regular file, locked exclusively for the whole conversion,
 // so that a second conversion of it fails at once with error 32 instead of racing this one.
@@ -18,9 +25,9 @@ bool HeldByAnother(const std::string& path);
 // A file that a conversion writes beside the document and that takes a name only when it is
 // whole: the working file, and the merged result. It is made without a name where the file system
 // allows (O_TMPFILE), so that no other program sees it and a kill leaves nothing behind; elsewhere
-// under a unique hidden name, removed again on every path that does not name it. It is locked
-// exclusively from the start, so that once it takes the document's name no other conversion can
-// take it for a document until this one is done.
+// under a unique hidden name. It is locked exclusively from the start, so that once it takes the
+// document's name no other conversion can take it for a document until this one is done. A name it
+// takes goes again when it is destroyed, unless the name was kept: a failure leaves nothing of it.
 class WorkingFile {
  public:
   // `folder` is where it is made; `path` names it in messages until it takes a name.
@@ -33,14 +40,21 @@ class WorkingFile {
 
   // Takes the name `path`, which must be free: an existing file of that name is error 183.
   void TakeName(const std::string& path);
+  // Takes a new hidden name in `folder`, freeing the one it had.
+  void MoveAside(const std::string& folder);
+  // Another step has moved it to `path`, as an exchange of two names does.
+  void Moved(const std::string& path) { name_ = path; }
+  // The name it has now stays.
+  void Keep() { kept_ = true; }
 
-  // Takes the name `path` if it is free, for a failure after which the content is worth keeping;
-  // never replaces a file, never throws. Whether it took the name.
+  // Takes and keeps the name `path` if it is free, for a failure after which the content is worth
+  // keeping; never replaces a file, never throws. Whether it took the name.
   bool KeepAs(const std::string& path) noexcept;
 
  private:
   File file_;
-  std::string hiddenName_;  // the name it was made under, where it has no unnamed form; else empty
+  std::string name_;  // empty while it has none
+  bool kept_ = false;
 };
 
 }  // namespace kirlat

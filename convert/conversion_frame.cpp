@@ -1,5 +1,8 @@
 #include "conversion_frame.h"
 
+#include <pthread.h>
+
+#include <csignal>
 #include <optional>
 
 #include "conversion_files.h"
@@ -33,11 +36,16 @@ struct ConversionPaths {
   const std::string folder;
 };
 
-// The document is locked, but a program that knows nothing of locks may have put another file
-// under its name meanwhile (an editor saving it), and so may another conversion in the moment
-// between our open and our lock; our result, made from the old content, must not go over that one.
-void EnsureStillNamed(const ConversionPaths& paths, const struct stat& original) {
-  if (!NameLeadsTo(paths.document, original, true)) throw DocumentReplacedError();
+// Whether the file under the document's name is still the one we read, unchanged: the document is
+// locked, but a program that knows nothing of locks may have put another file under its name
+// meanwhile (an editor saving it) or written into it, and so may another conversion in the moment
+// between our open and our lock. Our result, made from the old content, must not go over that.
+void EnsureUnchanged(const ConversionPaths& paths, const struct stat& original) {
+  struct stat now;
+  const auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+  if (StatusOf(paths.document, now, true) != 0 || !SameFile(now, original) || now.st_size != original.st_size ||
+      !same(now.st_mtim, original.st_mtim) || !same(now.st_ctim, original.st_ctim))
+    throw DocumentReplacedError();
 }
 
 // A document that is missing while its backup is locked is in the middle of being replaced by
@@ -46,7 +54,7 @@ void EnsureStillNamed(const ConversionPaths& paths, const struct stat& original)
 File OpenDocument(const ConversionPaths& paths) {
   try {
     File document = OpenDocumentFile(paths.document);
-    EnsureStillNamed(paths, document.Status());
+    EnsureUnchanged(paths, document.Status());
     return document;
   } catch (const IoError& error) {
     struct stat status;
@@ -71,14 +79,40 @@ void RestoreFromBackup(const ConversionPaths& paths) {
   }
 }
 
-// The old backup is deleted, the document becomes the backup, and the whole, flushed result takes
-// the document's name; or, should that fail, the document gets its name back. The folder is then
-// to be flushed, so that the new names survive a power failure.
-void ReplaceWithBackup(const ConversionPaths& paths, WorkingFile& result, const struct stat& original) {
-  // The result is private until now; it takes the document's owner and mode before its name.
-  result.Content().TakeOwnerAndModeOf(original);
-  EnsureStillNamed(paths, original);
-  DeleteFile(paths.backup);  // a backup that stays makes the rename below fail with 183
+// A backup the user made read-only is protected, as on the system the backups come from: it stays,
+// and the result cannot take its name (error 183). Any other is deleted, if it can be.
+void DeleteOldBackup(const std::string& backup) {
+  struct stat status;
+  if (StatusOf(backup, status, false) != 0) return;
+  if (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0) return;
+  DeleteFile(backup);
+}
+
+// The signals by which a user or the system ends a program; held back while two names are in
+// flux, so that such an ending never comes between the steps that belong together.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+  }
+  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+bool ExchangeUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// Where the file system cannot exchange two names: the result steps aside, the document becomes
+// the backup, and the result takes the document's name, or the document gets its name back. For a
+// moment the document's name stands empty.
+void ReplaceByRenames(const ConversionPaths& paths, WorkingFile& result) {
+  result.MoveAside(paths.folder);
   RenameNoReplace(paths.document, paths.backup);
   try {
     result.TakeName(paths.document);
@@ -86,6 +120,26 @@ void ReplaceWithBackup(const ConversionPaths& paths, WorkingFile& result, const 
     RestoreFromBackup(paths);
     throw;
   }
+  result.Keep();
+}
+
+// The whole, flushed result takes the backup's name, freed of the old backup, and then the result
+// and the document swap names in one step: at every moment the document's name holds the previous
+// content or the new one, and a failure before the swap leaves the document as it was.
+void ReplaceWithBackup(const ConversionPaths& paths, File& document, WorkingFile& result,
+                       const struct stat& original) {
+  // The result is private until now; it takes the document's owner, mode and access lists first.
+  result.Content().TakeOwnerAndModeOf(original);
+  result.Content().TakeExtendedAttributesOf(document);
+  EnsureUnchanged(paths, original);
+  DeleteOldBackup(paths.backup);
+  const EndingSignalsHeld held;
+  result.TakeName(paths.backup);  // a backup that stays makes this fail with 183
+  const int error = ExchangeNames(paths.backup, paths.document);
+  if (ExchangeUnsupported(error)) return ReplaceByRenames(paths, result);
+  if (error != 0) ThrowIoError(error, paths.document);
+  result.Moved(paths.document);
+  result.Keep();
 }
 
 // Runs `pass` from `source` to `target`, whose content is then flushed to the disk when it is to
@@ -103,6 +157,8 @@ void RunPass(const Pass& pass, File& source, File& target, bool durable) {
 // The working file's content, after a failure that leaves it worth looking at (the text decoded
 // before a broken escape, or the whole result when the renames failed), keeps the name tmp.tex
 // where that name is free. The document is then unchanged under its own name.
+// After a failed write (a full disk, say) the part written would only take up the room that is
+// missing, and for a refused file or a replaced document there is nothing to look at.
 template <typename Step>
 void KeepingWorkingFileOnFailure(WorkingFile& working, const ConversionPaths& paths, Step step) {
   try {
@@ -111,15 +167,30 @@ void KeepingWorkingFileOnFailure(WorkingFile& working, const ConversionPaths& pa
     throw;
   } catch (const DocumentReplacedError&) {
     throw;
+  } catch (const IoError& error) {
+    if (error.Number() != error_number::kDiskFull) working.KeepAs(paths.working);
+    throw;
   } catch (...) {
     working.KeepAs(paths.working);
     throw;
   }
 }
 
+// Once the result has the document's name the conversion has succeeded; a folder that cannot be
+// flushed (one the user may not list, say) only makes the new names less durable.
+Warnings FlushFolder(const std::string& folder) {
+  try {
+    SyncFolder(folder);
+    return {};
+  } catch (const IoError& error) {
+    return {"The folder could not be flushed to the disk (" + std::string(error.what()) +
+            "): the conversion is done, but a power failure now could undo it"};
+  }
+}
+
 }  // namespace
 
-void ConvertInPlace(const std::string& path, const Pass& firstPass, const Pass& secondPass) {
+Warnings ConvertInPlace(const std::string& path, const Pass& firstPass, const Pass& secondPass) {
   const ConversionPaths paths(path);
   File document = OpenDocument(paths);
   const struct stat original = document.Status();
@@ -135,15 +206,15 @@ void ConvertInPlace(const std::string& path, const Pass& firstPass, const Pass& 
       working.Content().Rewind();
       RunPass(secondPass, working.Content(), merged->Content(), true);
     }
-    ReplaceWithBackup(paths, merged ? *merged : working, original);
+    ReplaceWithBackup(paths, document, merged ? *merged : working, original);
   });
-  SyncFolder(paths.folder);
   // The result has its name: the conversion is done, whatever closing a descriptor we only read
   // from may say.
   try {
     document.Close();
   } catch (const IoError&) {
   }
+  return FlushFolder(paths.folder);
 }
 
 }  // namespace kirlat

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "include/kirlat/convert.h"
 #include "text_input.h"
 #include "text_output.h"
 
@@ -17,6 +18,6 @@ using Pass = std::function<void(TextInput& input, TextOutput& output)>;
 // user's tmp.tex is never touched: the working file is named tmp.tex only after a failure that
 // leaves it worth keeping, and only if that name is free. Any failure is thrown after the files are
 // closed, and never costs the previous content: it stays under the file's name or the backup's.
-void ConvertInPlace(const std::string& path, const Pass& firstPass, const Pass& secondPass);
+Warnings ConvertInPlace(const std::string& path, const Pass& firstPass, const Pass& secondPass);
 
 }  // namespace kirlat

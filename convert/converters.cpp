@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <new>
 #include <thread>
 
 #include "code_pages.h"
@@ -25,6 +26,17 @@ Utf8TextError::Utf8TextError()
     : RefusedFileError("The file is UTF-8 text; convert it with code page " + std::to_string(kUtf8CodePage)) {}
 
 namespace {
+
+// A line too long for the memory there is ends the conversion like any other failure, with a
+// message of ours rather than the library's.
+template <typename Conversion>
+auto WithMemoryFailureAsIoError(Conversion conversion) {
+  try {
+    return conversion();
+  } catch (const std::bad_alloc&) {
+    throw IoError(error_number::kNotEnoughMemory);
+  }
+}
 
 using Decoder = std::function<DecodingSummary(TextInput& input, TextOutput& output)>;
 
@@ -48,15 +60,18 @@ Pass EncoderFor(int codePage) {
 
 }  // namespace
 
-void ConvertFromSW(int codePage, bool merge, const std::string& path) {
+Warnings ConvertFromSW(int codePage, bool merge, const std::string& path) {
   const Decoder decoder = DecoderFor(codePage);
   const auto decode = [&](TextInput& input, TextOutput& output) {
     if (decoder(input, output).LooksConverted()) throw AlreadyConvertedError();
   };
-  ConvertInPlace(path, decode, merge ? Pass(MergeShortLines) : Pass());
+  return WithMemoryFailureAsIoError([&] { return ConvertInPlace(path, decode, merge ? Pass(MergeShortLines) : Pass()); });
 }
 
-void ConvertToSW(int codePage, const std::string& path) { ConvertInPlace(path, EncoderFor(codePage), Pass()); }
+Warnings ConvertToSW(int codePage, const std::string& path) {
+  const Pass encode = EncoderFor(codePage);
+  return WithMemoryFailureAsIoError([&] { return ConvertInPlace(path, encode, Pass()); });
+}
 
 namespace {
 
@@ -127,10 +142,15 @@ void FilterDecodedAndMerged(int input, int output, const Decoder& decoder) {
 
 void FilterFromSW(int codePage, bool merge, int input, int output) {
   const Decoder decoder = DecoderFor(codePage);
-  if (merge) return FilterDecodedAndMerged(input, output, decoder);
-  Filter(input, output, [&](TextInput& in, TextOutput& out) { decoder(in, out); });
+  WithMemoryFailureAsIoError([&] {
+    if (merge) return FilterDecodedAndMerged(input, output, decoder);
+    Filter(input, output, [&](TextInput& in, TextOutput& out) { decoder(in, out); });
+  });
 }
 
-void FilterToSW(int codePage, int input, int output) { Filter(input, output, EncoderFor(codePage)); }
+void FilterToSW(int codePage, int input, int output) {
+  const Pass encode = EncoderFor(codePage);
+  WithMemoryFailureAsIoError([&] { Filter(input, output, encode); });
+}
 
 }  // namespace kirlat

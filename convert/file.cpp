@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "io_error.h"
 #include "system_calls.h"
@@ -19,7 +23,7 @@ namespace {
 // call's result; -1 with errno set on failure, whether the system or the seam made it fail.
 template <typename Call>
 auto Checked(SystemCall kind, const std::string& path, Call call) -> decltype(call()) {
-  if (const int injected = ObserveSystemCall(kind, path)) {
+  if (const int injected = ObserveSystemCall(kind, path); injected != 0 && injected != EINTR) {
     errno = injected;
     return -1;
   }
@@ -55,7 +59,8 @@ File File::TryOpen(const std::string& path, int flags, mode_t mode, int& error) 
 }
 
 File File::Duplicate(int fd, const std::string& name) {
-  const int copy = Checked(SystemCall::kOpen, name, [&] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); });
+  // Never below 3: with standard output closed, a copy of standard input must not become it.
+  const int copy = Checked(SystemCall::kOpen, name, [&] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 3); });
   if (copy < 0) ThrowIoError(errno, name);
   return File(copy, name);
 }
@@ -127,9 +132,49 @@ void File::TakeOwnerAndModeOf(const struct stat& original) {
   if (Checked(SystemCall::kSetMode, path_, [&] { return ::fchmod(fd_, original.st_mode & 07777); }) != 0) Fail(errno);
 }
 
+namespace {
+
+// The attributes that say who may read and write the file, and the user's own; the others belong
+// to the system (security labels, say) and are not ours to copy.
+bool Copied(std::string_view name) { return name.starts_with("user.") || name == "system.posix_acl_access"; }
+
+bool AttributesUnsupported(int err) { return err == ENOTSUP; }
+
+}  // namespace
+
+void File::TakeExtendedAttributesOf(const File& original) {
+  std::vector<char> names(4096);
+  ssize_t size;
+  while ((size = Checked(SystemCall::kAttribute, original.path_,
+                         [&] { return ::flistxattr(original.fd_, names.data(), names.size()); })) < 0 &&
+         errno == ERANGE)
+    names.resize(names.size() * 4);
+  if (size < 0) {
+    if (AttributesUnsupported(errno)) return;
+    original.Fail(errno);
+  }
+  std::vector<char> value(4096);
+  for (std::string_view list(names.data(), static_cast<std::size_t>(size)); !list.empty();) {
+    const std::string name(list.substr(0, list.find('\0')));
+    list.remove_prefix(std::min(list.size(), name.size() + 1));
+    if (!Copied(name)) continue;
+    ssize_t length;
+    while ((length = Checked(SystemCall::kAttribute, original.path_, [&] {
+              return ::fgetxattr(original.fd_, name.c_str(), value.data(), value.size());
+            })) < 0 &&
+           errno == ERANGE)
+      value.resize(value.size() * 4);
+    if (length < 0) original.Fail(errno);
+    if (Checked(SystemCall::kAttribute, path_, [&] {
+          return ::fsetxattr(fd_, name.c_str(), value.data(), static_cast<std::size_t>(length), 0);
+        }) != 0)
+      Fail(errno);
+  }
+}
+
 void File::Close() {
   const int fd = std::exchange(fd_, -1);
-  if (const int injected = ObserveSystemCall(SystemCall::kClose, path_)) {
+  if (const int injected = ObserveSystemCall(SystemCall::kClose, path_); injected != 0 && injected != EINTR) {
     ::close(fd);
     Fail(injected);
   }
@@ -155,22 +200,39 @@ namespace {
 
 // For file systems that refuse RENAME_NOREPLACE: a hard link never replaces its target either.
 int LinkThenUnlink(const std::string& from, const std::string& to) {
-  if (::link(from.c_str(), to.c_str()) != 0) return -1;
-  if (::unlink(from.c_str()) == 0) return 0;
+  if (Checked(SystemCall::kLink, from, [&] { return ::link(from.c_str(), to.c_str()); }) != 0) return -1;
+  if (DeleteFile(from) == 0) return 0;
   const int err = errno;
-  ::unlink(to.c_str());
+  DeleteFile(to);
   errno = err;
   return -1;
 }
 
+bool FlagUnsupported(int err) { return err == EINVAL || err == ENOSYS; }
+
 }  // namespace
 
 void RenameNoReplace(const std::string& from, const std::string& to) {
-  const int result = Checked(SystemCall::kRename, from, [&] {
-    const int renamed = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-    return renamed != 0 && (errno == EINVAL || errno == ENOSYS) ? LinkThenUnlink(from, to) : renamed;
+  int result = Checked(SystemCall::kRename, from, [&] {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
   });
+  if (result != 0 && FlagUnsupported(errno)) result = LinkThenUnlink(from, to);
   if (result != 0) ThrowIoError(errno, errno == EEXIST ? to : from);
+}
+
+int ExchangeNames(const std::string& a, const std::string& b) {
+  return Checked(SystemCall::kRename, b, [&] {
+           return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+         }) == 0
+             ? 0
+             : errno;
+}
+
+std::string LinkTarget(const std::string& path) {
+  char target[4096];
+  const ssize_t size =
+      Checked(SystemCall::kStatus, path, [&] { return ::readlink(path.c_str(), target, sizeof target); });
+  return size > 0 ? std::string(target, static_cast<std::size_t>(size)) : std::string();
 }
 
 int DeleteFile(const std::string& path) {

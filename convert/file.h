@@ -49,6 +49,9 @@ class File {
   void DataSync();
   // The owner where we may set it, then the permission bits, of another file.
   void TakeOwnerAndModeOf(const struct stat& original);
+  // The access control list and the user's extended attributes of another file, as `cp -a` keeps
+  // them. One that cannot be set is a failure: a result must not be more open than its original.
+  void TakeExtendedAttributesOf(const File& original);
   // Releases the descriptor even when the close fails, and then throws.
   void Close();
 
@@ -72,6 +75,12 @@ bool NameLeadsTo(const std::string& path, const struct stat& file, bool followLi
 
 // Renames without ever replacing an existing file; an existing target is error 183.
 void RenameNoReplace(const std::string& from, const std::string& to);
+
+// Swaps the files under two names in one step; returns the errno of a failure, 0 on success.
+int ExchangeNames(const std::string& a, const std::string& b);
+
+// What the symbolic link at `path` leads to; empty when it is none.
+std::string LinkTarget(const std::string& path);
 
 // Returns the errno of a failure, 0 on success.
 int DeleteFile(const std::string& path);

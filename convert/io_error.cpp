@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "file.h"
 #include "file_names.h"
 
 namespace kirlat {
@@ -32,6 +33,7 @@ std::string ErrorNumberWords(int number) {
     case kNotSameDevice: return "The file cannot be moved to another file system.";
     case kSharingViolation: return "Another run is converting this file, or it changed while it was converted.";
     case kInvalidParameter: return "The file system refused the operation.";
+    case kBrokenPipe: return "The program reading the output has gone.";
     case kDiskFull: return "The disk is full, or the file is larger than allowed.";
     case kAlreadyExists: return "A file of the new name exists and cannot be replaced.";
     case kFilenameTooLong: return "The file name is too long.";
@@ -50,7 +52,7 @@ namespace {
 
 bool FolderExists(const std::string& path) {
   struct stat status;
-  return ::stat(FolderOf(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return StatusOf(FolderOf(path), status, true) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace
@@ -78,6 +80,7 @@ int ErrorNumberFromErrno(int err, const std::string& path) {
     case ENAMETOOLONG: return kFilenameTooLong;
     case EXDEV: return kNotSameDevice;
     case EINVAL: return kInvalidParameter;
+    case EPIPE: return kBrokenPipe;
     case EIO: return kIoDevice;
     case ELOOP: return kCantResolveFilename;
     default: return kUnmappedErrnoBase + err;

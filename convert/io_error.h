@@ -17,6 +17,7 @@ inline constexpr int kNotEnoughMemory = 8;
 inline constexpr int kNotSameDevice = 17;
 inline constexpr int kSharingViolation = 32;
 inline constexpr int kInvalidParameter = 87;
+inline constexpr int kBrokenPipe = 109;
 inline constexpr int kDiskFull = 112;
 inline constexpr int kAlreadyExists = 183;
 inline constexpr int kFilenameTooLong = 206;

@@ -15,12 +15,14 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-// A line, the position of its first "%" (npos if none), and how many bytes may be read from its
-// start: at least its length, more where the input's buffer holds the line.
+// A line, the position of its first "%" (npos if none), how many bytes may be read from its start
+// (at least its length, more where the input's buffer holds the line), and whether a lone LF ended
+// it: the first line's end decides the result's.
 struct Line {
   std::string_view text;
   std::size_t sign;
   std::size_t readable;
+  bool endsInLf;
 };
 
 // Eight bytes of text at a time, in one number: most lines of a decoded SW document are a few bytes
@@ -52,12 +54,23 @@ std::uint64_t Matches(std::uint64_t word, char byte) {
 // if none is set.
 std::size_t FirstMatch(std::uint64_t matches) { return static_cast<std::size_t>(std::countr_zero(matches)) / 8; }
 
+// Matches for CR and LF at once: the lowest bit set is the first line end's, exact as each is.
+std::uint64_t LineEnds(std::uint64_t word) { return Matches(word, '\r') | Matches(word, '\n'); }
+
+// Where a line end may stand, in half the work of LineEnds: the high bit set in the first byte of
+// the word that is CR or below, LF among them, and exact as Matches is. A tab or another control
+// byte found before the line end sends the caller to look again; lines of text hold next to none.
+std::uint64_t LineEndsOrBelow(std::uint64_t word) {
+  constexpr unsigned char kBound = '\r' + 1;
+  return (word - kOnes * kBound) & ~word & kHighBits;
+}
+
 }  // namespace words
 
 // The lines of the input, looked at where the input holds them: each line's end and its first
 // "%" come from one pass over its bytes, and the line is copied only as the merge joins it or keeps
-// it. A line that the buffer does not hold whole, with the byte after its CR, is gathered into a
-// string, as TextInput::NextLine gathers it.
+// it. A line ends at CR LF, at a lone CR or at a lone LF, as TeX reads lines; a line that the buffer
+// does not hold whole, with the byte after its end, is gathered into a string.
 class LineReader {
  public:
   explicit LineReader(TextInput& input) : input_(input) {}
@@ -74,11 +87,10 @@ class LineReader {
       const char* const text = buffered.data();
       const std::uint64_t first = words::Load(text);
       const std::uint64_t second = words::Load(text + words::kSize);
-      const std::size_t end = FirstInTwo(words::Matches(first, '\r'), words::Matches(second, '\r'));
-      if (end < 2 * words::kSize) {
+      const std::size_t end = FirstInTwo(words::LineEndsOrBelow(first), words::LineEndsOrBelow(second));
+      if (end < 2 * words::kSize && (text[end] == '\r' || text[end] == '\n')) {
         const std::size_t sign = FirstInTwo(words::Matches(first, '%'), words::Matches(second, '%'));
-        input_.Skip(end + 1 + (text[end + 1] == '\n' ? 1 : 0));
-        return {std::string_view(text, end), sign < end ? sign : npos, buffered.size()};
+        return Take(text, end, sign, buffered.size());
       }
     }
     return LongLine();
@@ -90,7 +102,14 @@ class LineReader {
     return first != 0 ? words::FirstMatch(first) : words::kSize + words::FirstMatch(second);
   }
 
-  // A line that does not end in the first two words, or that stands near the end of the buffer.
+  // The line of `end` bytes at `text`, where the buffer holds it and the byte after its end.
+  Line Take(const char* text, std::size_t end, std::size_t sign, std::size_t readable) {
+    input_.Skip(end + 1 + (std::memcmp(text + end, "\r\n", 2) == 0 ? 1 : 0));
+    return {std::string_view(text, end), sign < end ? sign : npos, readable, text[end] == '\n'};
+  }
+
+  // A line that does not end in the first two words, that has a control byte before its end, or
+  // that stands near the end of the buffer.
   [[gnu::noinline]] Line LongLine() {
     const std::string_view buffered = input_.Peek();
     const char* const text = buffered.data();
@@ -99,24 +118,47 @@ class LineReader {
       const std::uint64_t word = words::Load(text + at);
       if (const std::uint64_t signs = words::Matches(word, '%'); signs != 0 && sign == npos)
         sign = at + words::FirstMatch(signs);
-      const std::uint64_t ends = words::Matches(word, '\r');
+      if (words::LineEndsOrBelow(word) == 0) continue;
+      const std::uint64_t ends = words::LineEnds(word);
       if (ends == 0) continue;
       const std::size_t end = at + words::FirstMatch(ends);
       if (end + 1 >= buffered.size()) break;
-      input_.Skip(end + 1 + (text[end + 1] == '\n' ? 1 : 0));
-      return {std::string_view(text, end), sign < end ? sign : npos, buffered.size()};
+      return Take(text, end, sign, buffered.size());
     }
     return Gathered();
   }
 
   Line Gathered() {
-    input_.NextLine(spill_);
-    return {spill_, spill_.find('%'), spill_.size()};
+    spill_.clear();
+    bool lineFeed = false;
+    for (std::string_view text = input_.Peek(); !text.empty(); text = input_.Peek()) {
+      const std::size_t end = text.find_first_of("\r\n");
+      spill_.append(text.substr(0, end));
+      if (end == npos) {
+        input_.Skip(text.size());
+        continue;
+      }
+      lineFeed = text[end] == '\n';
+      input_.Skip(end + 1);
+      if (!lineFeed && input_.Peek().starts_with('\n')) input_.Skip(1);
+      break;
+    }
+    return {spill_, spill_.find('%'), spill_.size(), lineFeed};
   }
 
   TextInput& input_;
   std::string spill_;
 };
+
+// A line end as written: both of its bytes are always copied, a copy of a size known beforehand
+// being cheaper than a call, and `size` of them kept.
+struct LineEnd {
+  char bytes[2];
+  std::size_t size;
+};
+
+constexpr LineEnd kCrLf{{'\r', '\n'}, 2};
+constexpr LineEnd kLf{{'\n', '\n'}, 1};
 
 // The line being made up. Most lines joined to it are a few bytes long, where a library copy of
 // each costs more than its bytes: such a line goes in as one block of a fixed size, read from the
@@ -132,6 +174,13 @@ class LineBuffer {
   void DropLast() { --size_; }
   void Truncate(std::size_t size) { size_ = size; }
   void Clear() { size_ = 0; }
+
+  // The line followed by `end`, to be written in one piece.
+  std::string_view Ended(const LineEnd& end) {
+    Reserve(size_ + sizeof end.bytes);
+    std::memcpy(bytes_.get() + size_, end.bytes, sizeof end.bytes);
+    return {bytes_.get(), size_ + end.size};
+  }
 
   void Append(const Line& line) {
     const std::size_t count = line.text.size();
@@ -174,8 +223,9 @@ std::size_t FirstCommentSign(std::string_view line, std::size_t sign) {
 }
 
 // Does the line end in a blank or "%" that breaks a line of text, rather than one inside a comment?
-// `sign` is as for FirstCommentSign.
-bool EndsShort(std::string_view line, std::size_t sign) {
+// `sign` is as for FirstCommentSign. Inlined: it is asked of nearly every line, and its usual
+// answer costs less than a call.
+[[gnu::always_inline]] inline bool EndsShort(std::string_view line, std::size_t sign) {
   if (line.empty()) return false;
   // The usual line broken at a "%": its only one, the last byte, after a byte other than a backslash.
   if (sign == line.size() - 1 && sign > 0 && line[sign - 1] != '\\') return true;
@@ -183,19 +233,68 @@ bool EndsShort(std::string_view line, std::size_t sign) {
   return line.back() == '%' && FirstCommentSign(line, sign) == line.size() - 1;
 }
 
+// The length of a text as the merge limit counts it: in code pages 866 and 1251 a character is a byte.
+std::size_t MergeLength(std::string_view text) { return text.size(); }
+
+bool FitOnOneLine(std::string_view current, std::string_view next) {
+  return MergeLength(current) + MergeLength(next) <= kMergeLimit;
+}
+
+// The blanks that a line starts with, which TeX skips there.
+std::size_t LeadingBlanks(std::string_view line) {
+  std::size_t blanks = 0;
+  while (blanks < line.size() && line[blanks] == ' ') ++blanks;
+  return blanks;
+}
+
+// An empty line or one of blanks alone: a paragraph break for TeX, which a join or a moved piece
+// would take away.
+bool IsBlank(std::string_view line) { return LeadingBlanks(line) == line.size(); }
+
+// Is there more than blanks before the line's last byte? Where there is not, the line is blank, a
+// paragraph break, or a "%" after blanks alone, which TeX reads as nothing but would read as a
+// break without its "%". Looked at from the front, where a line of text seldom has a blank.
+bool HoldsTextBeforeItsEnd(std::string_view line) {
+  return line.size() >= 2 && (line.front() != ' ' || !IsBlank(line.substr(0, line.size() - 1)));
+}
+
+// Joins `next` to the end of `current`, which holds text before its end, where `current` ends a
+// line of text in a blank or "%" and the two fit within the limit. After a "%" the "%" goes, and so
+// do the blanks that start `next`, which TeX skips at the start of a line but would read in the
+// middle of one; after a blank `next` is joined whole, its blanks read as one with that blank. A
+// blank line is never joined: it is a paragraph break. Returns whether it joined; `sign` follows
+// `current`. The limit is tested first: most lines that end short are too long to join.
+bool JoinIfShort(LineBuffer& current, std::size_t& sign, const Line& next) {
+  const bool atSign = current.Last() == '%';
+  const std::size_t blanks = LeadingBlanks(next.text);
+  // Chosen without a branch: blanks and "%" alternate at the ends of lines as the text has them,
+  // where a guess that is wrong on every other line costs more than the choice.
+  const std::size_t dropped = blanks & -static_cast<std::size_t>(atSign);
+  const std::string_view part(next.text.data() + dropped, next.text.size() - dropped);
+  if (!FitOnOneLine(current.View(), part) || blanks == next.text.size() || !EndsShort(current.View(), sign))
+    return false;
+  current.Truncate(current.Size() - atSign);
+  sign = next.sign == npos ? npos : current.Size() + next.sign - dropped;
+  current.Append({part, npos, next.readable - dropped, next.endsInLf});
+  return true;
+}
+
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
-// moves to the front of the next line, which is then made up in `moved`. A blank right before the
-// "%" leaves no piece; a line without a blank keeps its "%". Returns the next line.
+// moves to the front of the next line, in place of the blanks that TeX would skip there; the next
+// line is then made up in `moved`. A blank right before the "%" leaves no piece. The line keeps its
+// "%" where it has no blank, where only blanks would remain of it, and before a paragraph break,
+// which takes no piece. Returns the next line.
 Line MoveBrokenPiece(LineBuffer& current, Line next, std::string& moved) {
   const std::size_t n = current.Size();
   const std::size_t p = LastSpacePos(current.View());
+  if (p == 0 || IsBlank(current.View().substr(0, p))) return next;
   if (p == n - 1) {
     current.DropLast();
-  } else if (p >= 1) {
+  } else if (!IsBlank(next.text)) {
     moved.assign(current.View().substr(p, n - 1 - p));
-    moved += next.text;
+    moved += next.text.substr(LeadingBlanks(next.text));
     current.Truncate(p);
-    return {moved, moved.find('%'), moved.size()};
+    return {moved, moved.find('%'), moved.size(), next.endsInLf};
   }
   return next;
 }
@@ -207,6 +306,8 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
   std::string moved;
   LineBuffer current;
   const Line first = lines.Next();
+  // One line end for the whole result, as an editor keeps a file's: that of the first line.
+  const LineEnd& lineEnd = first.endsInLf ? kLf : kCrLf;
   current.Append(first);
   // The first "%" of `current` that could start a comment. A line that ended short holds no comment
   // sign once its "%" is gone, and a join keeps every byte's run of backslashes before it, so after
@@ -214,21 +315,19 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
   std::size_t sign = first.sign;
   while (!lines.AtEndOfText()) {
     Line next = lines.Next();
-    while (current.Size() + next.text.size() <= kMergeLimit && !current.Empty() && !next.text.empty() &&
-           EndsShort(current.View(), sign)) {
-      if (current.Last() == '%') current.DropLast();
-      sign = next.sign == npos ? npos : current.Size() + next.sign;
-      current.Append(next);
-      next = lines.Next();
-    }
+    // A line with only blanks before its last byte is a blank line or a "%" after blanks alone,
+    // neither of which is joined; a join only adds to what stands before the end, so this is asked
+    // once for each line made up rather than at every join.
+    if (HoldsTextBeforeItsEnd(current.View()))
+      while (JoinIfShort(current, sign, next)) next = lines.Next();
     if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign))
       next = MoveBrokenPiece(current, next, moved);
-    output.PutLine(current.View());
+    output.PutText(current.Ended(lineEnd));
     current.Clear();
     current.Append(next);
     sign = next.sign;
   }
-  output.PutLine(current.View());
+  output.PutText(current.Ended(lineEnd));
 }
 
 }  // namespace kirlat

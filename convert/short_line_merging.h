@@ -8,17 +8,24 @@
 
 namespace kirlat {
 
-// Lines that end in a blank or "%" and that, with the next line, hold at most this many bytes are
-// joined: the line breaks that SW documents leave inside paragraphs.
+// Lines that end in a blank or "%" and that, with the next line, hold at most this many characters
+// are joined: the line breaks that SW documents leave inside paragraphs.
 inline constexpr std::size_t kMergeLimit = 77;
 
 // The position, counted from 1, of the last blank in the line; 0 when it has none.
 std::size_t LastSpacePos(std::string_view line);
 
 // The merge pass: rejoins short lines, at a "%" without the "%", and moves the piece of a word
-// broken at a "%" to the front of the next line when the two lines are too long to join. Every line
-// is written with CR LF. A blank or "%" inside a TeX comment ends no short line: joining there would
-// pull the next line into the comment, or turn "50\%" into "50\" and a command.
+// broken at a "%" to the front of the next line when the two lines are too long to join. Lines end
+// at CR LF, CR or LF, as TeX reads them; every line is written with the text's first line end where
+// that is a lone LF, and with CR LF otherwise. Three rules keep joins and moved pieces from changing
+// what TeX reads:
+//  - a blank or "%" inside a TeX comment ends no short line: joining there would pull the next line
+//    into the comment, or turn "50\%" into "50\" and a command;
+//  - a blank line, a paragraph break, is never joined and never takes a moved piece, and a "%"
+//    stays where only blanks would remain of its line;
+//  - the blanks that start a line are dropped where the line is joined at a "%" or takes a moved
+//    piece: TeX skips them at the start of a line, not in the middle of one.
 void MergeShortLines(TextInput& input, TextOutput& output);
 
 }  // namespace kirlat

@@ -1,9 +1,12 @@
 #include "system_calls.h"
 
+#include <atomic>
+
 namespace kirlat {
 
 namespace {
-SystemCallObserver* observer = nullptr;
+// Atomic, for the filters' second thread.
+std::atomic<SystemCallObserver*> observer = nullptr;
 }
 
 const char* SystemCallName(SystemCall call) {
@@ -18,6 +21,7 @@ const char* SystemCallName(SystemCall call) {
     case SystemCall::kSync: return "sync";
     case SystemCall::kSetOwner: return "set owner";
     case SystemCall::kSetMode: return "set mode";
+    case SystemCall::kAttribute: return "extended attribute";
     case SystemCall::kClose: return "close";
     case SystemCall::kRename: return "rename";
     case SystemCall::kLink: return "link";
@@ -27,10 +31,11 @@ const char* SystemCallName(SystemCall call) {
   return "?";
 }
 
-void SetSystemCallObserver(SystemCallObserver* newObserver) { observer = newObserver; }
+void SetSystemCallObserver(SystemCallObserver* newObserver) { observer.store(newObserver, std::memory_order_release); }
 
 int ObserveSystemCall(SystemCall call, const std::string& path) {
-  return observer ? observer->BeforeCall(call, path) : 0;
+  SystemCallObserver* const current = observer.load(std::memory_order_acquire);
+  return current ? current->BeforeCall(call, path) : 0;
 }
 
 }  // namespace kirlat

@@ -16,6 +16,7 @@ enum class SystemCall {
   kSync,
   kSetOwner,
   kSetMode,
+  kAttribute,
   kClose,
   kRename,
   kLink,
@@ -34,7 +35,8 @@ class SystemCallObserver {
   virtual int BeforeCall(SystemCall call, const std::string& path) = 0;
 };
 
-// Installs an observer for the calls that follow; nullptr removes it. Not for production code.
+// Installs an observer for the calls that follow; nullptr removes it. Not for production code. An
+// observer that returns EINTR has the call interrupted once: the file layer then makes it again.
 void SetSystemCallObserver(SystemCallObserver* observer);
 
 // 0 when the call may go ahead, else the errno the observer chose.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -33,11 +34,15 @@ class TextInput {
   // where the text ends first. For passes that scan ahead in blocks rather than byte by byte.
   static constexpr std::size_t kMaxPeek = 64;
   std::string_view Peek(std::size_t count = 1) {
+    assert(count <= kMaxPeek);
     if (end_ - begin_ < count) FillUpTo(count);
     return {buffer_.get() + begin_, end_ - begin_};
   }
   // Moves past bytes that the last Peek showed; never more than it showed.
-  void Skip(std::size_t count) { begin_ += count; }
+  void Skip(std::size_t count) {
+    assert(count <= end_ - begin_);
+    begin_ += count;
+  }
 
   // Counts the lines that the position moves past, for a message that names the line where the
   // text is wrong; called before anything is read. Off unless asked for, since it looks at every

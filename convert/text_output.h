@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -29,10 +30,14 @@ class TextOutput {
   // Room for `count` bytes (at most kMaxReserve) written straight into the buffer, for passes that
   // write many small pieces; Commit then appends the first `used` of them.
   char* Reserve(std::size_t count) {
+    assert(count <= kMaxReserve);
     if (kCapacity - size_ < count) WriteBlock();
     return buffer_.get() + size_;
   }
-  void Commit(std::size_t used) { size_ += used; }
+  void Commit(std::size_t used) {
+    assert(size_ + used <= kCapacity);
+    size_ += used;
+  }
 
   // Writes what is still buffered and makes the data durable: a result is renamed over a user's
   // document only once it is on the disk. The file itself stays open (and locked) for the caller.

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <iostream>
 
-#include "app/Unit1.h"
-#include "app/Unit2.h"
+#include "app/about_box.h"
+#include "app/main_window.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
-  kirlat::TForm1 form({});
-  kirlat::TAboutBox aboutBox(&form);
+  kirlat::MainWindow form;
+  kirlat::AboutBox aboutBox(&form);
   form.show();
   auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
   bool saved = Save(form, folder.filePath(QStringLiteral("main-window-page1.png")));

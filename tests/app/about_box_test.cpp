@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/Unit2.h"
+#include "app/about_box.h"
 #include "tests/app/modal_actions.h"
 
 using kirlat::testing::ModalActions;
@@ -29,7 +29,7 @@ class AboutBoxTest : public QObject {
 
  private slots:
   void theBox() {
-    kirlat::TAboutBox box(nullptr);
+    kirlat::AboutBox box(nullptr);
     QCOMPARE(box.objectName(), QStringLiteral("AboutBox"));
     QCOMPARE(box.windowTitle(), QString::fromUtf8("О программе"));
     QCOMPARE(box.size(), QSize(292, 223));
@@ -84,7 +84,7 @@ class AboutBoxTest : public QObject {
     QFETCH(bool, bold);
     QFETCH(bool, navy);
     QFETCH(Qt::Alignment, alignment);
-    kirlat::TAboutBox box(nullptr);
+    kirlat::AboutBox box(nullptr);
     auto& panel = Child<QFrame>(box, "Panel1");
     auto& label = Child<QLabel>(panel, name);
     QCOMPARE(label.text(), text);
@@ -106,7 +106,7 @@ class AboutBoxTest : public QObject {
   }
 
   void theTextsAreWrittenAsTheProductWritesThem() {
-    kirlat::TAboutBox box(nullptr);
+    kirlat::AboutBox box(nullptr);
     // ТеХ in Cyrillic letters; the first letter of the automation line is the Latin c.
     QVERIFY(Child<QLabel>(box, "Label2").text().contains(QString::fromUtf8("\u0422\u0435\u0425")));
     QVERIFY(!Child<QLabel>(box, "Label2").text().contains(QStringLiteral("TeX")));
@@ -122,7 +122,7 @@ class AboutBoxTest : public QObject {
   }
   void okAndEnterCloseTheModalBox() {
     QFETCH(bool, byEnter);
-    kirlat::TAboutBox box(nullptr);
+    kirlat::AboutBox box(nullptr);
     bool modal = false;
     ModalActions script({[&](QWidget& window) {
       modal = &window == &box;
@@ -140,7 +140,7 @@ class AboutBoxTest : public QObject {
   }
 
   void itScalesWithTheFontResolution() {
-    kirlat::TAboutBox box(nullptr);
+    kirlat::AboutBox box(nullptr);
     box.ScaleBy(120, 96);
     QCOMPARE(box.size(), QSize(365, 279));
     QCOMPARE(Child<QFrame>(box, "Panel1").geometry(), QRect(5, 5, 351, 226));

@@ -19,8 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/Unit1.h"
-#include "app/Unit2.h"
+#include "app/about_box.h"
+#include "app/main_window.h"
 #include <kirlat/convert.h>
 #include "tests/app/modal_actions.h"
 #include "tests/support/temp_folder.h"
@@ -70,8 +70,8 @@ struct Program {
     return script.Done();
   }
 
-  kirlat::TForm1 form;
-  kirlat::TAboutBox aboutBox;
+  kirlat::MainWindow form;
+  kirlat::AboutBox aboutBox;
 };
 
 // Notes what an open dialog starts with, then cancels it.

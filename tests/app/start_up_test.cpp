@@ -1,21 +1,21 @@
-// Start-up and the command-line mode with a display: the whole program as the window library runs
-// it, on real files.
+// Start-up with a display (the offscreen platform): the window application as the window library
+// runs it, and the front door, which converts without building any window.
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <iostream>
-#include <sstream>
 
-#include "app/Unit1.h"
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "app/main_window.h"
+#include "app/program.h"
 #include "app/window_application.h"
 #include "tests/app/modal_actions.h"
 #include "tests/support/temp_folder.h"
 
-using kirlat::testing::CloseMessageBox;
-using kirlat::testing::MessageBoxSeen;
+using kirlat::testing::Cancel;
 using kirlat::testing::ModalActions;
 using kirlat::testing::TempFolder;
 
@@ -23,42 +23,69 @@ namespace {
 
 const std::string kDocument = "\\UNICODE{0x414}\\UNICODE{0x430}\r\n";
 
-kirlat::TForm1* VisibleMainWindow() {
+kirlat::MainWindow* VisibleMainWindow() {
   for (QWidget* window : QApplication::topLevelWidgets())
-    if (auto* form = qobject_cast<kirlat::TForm1*>(window); form && form->isVisible()) return form;
+    if (auto* form = qobject_cast<kirlat::MainWindow*>(window); form && form->isVisible()) return form;
   return nullptr;
 }
 
-// Runs the program; `whileRunning` runs once the main window is on screen. A program that
-// does not end within seconds is ended by force, which fails the test through its result.
-int Run(const std::vector<std::string>& arguments, std::function<void(kirlat::TForm1&)> whileRunning = {}) {
+// Runs the window application; `whileRunning` runs once the main window is on screen. A program
+// that does not end within seconds is ended by force, which fails the test through its result.
+int Run(std::function<void(kirlat::MainWindow&)> whileRunning) {
   QTimer waitForWindow;
   QObject::connect(&waitForWindow, &QTimer::timeout, [&] {
-    if (kirlat::TForm1* form = VisibleMainWindow()) {
+    if (kirlat::MainWindow* form = VisibleMainWindow()) {
       waitForWindow.stop();
       whileRunning(*form);
     }
   });
-  if (whileRunning) waitForWindow.start(10);
+  waitForWindow.start(10);
   QTimer watchdog;
   watchdog.setSingleShot(true);
   QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
   watchdog.start(10000);
-  return kirlat::RunWindowApplication(*qApp, arguments);
+  return kirlat::RunWindowApplication(*qApp);
 }
 
-void ChooseExit(kirlat::TForm1& form) { form.findChild<QAction*>(QStringLiteral("N2"))->trigger(); }
+void ChooseExit(kirlat::MainWindow& form) { form.findChild<QAction*>(QStringLiteral("N2"))->trigger(); }
 
-// What the code under test writes to stderr while it lives.
-class StderrCapture {
+// What the code under test writes to a standard stream (at the descriptor, as the program writes)
+// while it lives.
+class StreamCapture {
  public:
-  StderrCapture() : old_(std::cerr.rdbuf(captured_.rdbuf())) {}
-  ~StderrCapture() { std::cerr.rdbuf(old_); }
-  std::string Text() const { return captured_.str(); }
+  explicit StreamCapture(int fd) : fd_(fd), saved_(::dup(fd)), captured_(::memfd_create("captured", 0)) {
+    ::dup2(captured_, fd_);
+  }
+  ~StreamCapture() {
+    ::dup2(saved_, fd_);
+    ::close(saved_);
+    ::close(captured_);
+  }
+  std::string Text() const {
+    std::string text(static_cast<std::size_t>(::lseek(captured_, 0, SEEK_END)), '\0');
+    if (::pread(captured_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) return "<unreadable>";
+    return text;
+  }
 
  private:
-  std::ostringstream captured_;
-  std::streambuf* old_;
+  int fd_, saved_, captured_;
+};
+
+// Counts the windows shown while it lives, and closes any modal one.
+class WindowsShown : public QObject {
+ public:
+  WindowsShown() : closeModal_({Cancel(), Cancel()}) { qApp->installEventFilter(this); }
+  int Count() const { return count_ + static_cast<int>(closeModal_.Done()); }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show && object->isWidgetType() && static_cast<QWidget*>(object)->isWindow()) ++count_;
+    return false;
+  }
+
+ private:
+  ModalActions closeModal_;
+  int count_ = 0;
 };
 
 }  // namespace
@@ -67,91 +94,59 @@ class StartUpTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void aConversionEndsTheProgramByItself() {
-    TempFolder folder;
-    folder.Write("paper.tex", kDocument);
-    QCOMPARE(Run({"fromsw", "1251", folder / "paper.tex"}), 0);
-    QCOMPARE(folder.Read("paper.tex"), std::string("\xC4\xE0\r\n"));
-    QCOMPARE(folder.Read("paper.~te"), kDocument);
-  }
-
-  void aFailedConversionShowsTheErrorBoxThenTheWindow() {
-    TempFolder folder;
-    MessageBoxSeen seen;
-    ModalActions actions({CloseMessageBox(seen)});
-    bool windowShown = false;
-    const int status = Run({"fromsw", "866", folder / "missing.tex"}, [&](kirlat::TForm1& form) {
-      windowShown = true;
-      ChooseExit(form);
-    });
-    QCOMPARE(actions.Done(), std::size_t{1});
-    QCOMPARE(seen.caption, QStringLiteral("Kirlat"));
-    QCOMPARE(seen.text, QStringLiteral("File not found."));
-    QCOMPARE(seen.icon, int(QMessageBox::Critical));
-    QCOMPARE(seen.buttons, int(QMessageBox::Ok));
-    QVERIFY2(!seen.anyOtherWindowVisible, "the box comes before any window");
-    QVERIFY(windowShown);
-    QCOMPARE(status, 1);
-    QVERIFY(folder.Names().empty());
-  }
-
-  void refusedArgumentsEndTheProgram_data() {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("codePage");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("action in capitals") << "FROMSW" << "866" << "paper.tex";
-    QTest::newRow("unknown code page") << "fromsw" << "855" << "paper.tex";
-    QTest::newRow("code page with a leading zero") << "tosw" << "0866" << "paper.tex";
-    QTest::newRow("no file name") << "fromsw" << "1251" << "";
-  }
-  void refusedArgumentsEndTheProgram() {
-    QFETCH(QString, action);
-    QFETCH(QString, codePage);
-    QFETCH(QString, name);
-    TempFolder folder;
-    folder.Write("paper.tex", kDocument);
-    ModalActions noBoxExpected({[](QWidget&) { QFAIL("no box expected"); }});
-    StderrCapture stderrText;
-    const int status = Run({action.toStdString(), codePage.toStdString(), folder / name.toStdString()});
-    QCOMPARE(status, 2);
-    QCOMPARE(stderrText.Text(), std::string("usage: kirlat fromsw|tosw 866|1251 FILE\n"));
-    QCOMPARE(noBoxExpected.Done(), std::size_t{0});
-    QCOMPARE(folder.Names(), std::vector<std::string>{"paper.tex"});
-    QCOMPARE(folder.Read("paper.tex"), kDocument);
-  }
-
-  void otherArgumentCountsOpenTheWindow_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("none") << QStringList{};
-    QTest::newRow("two") << QStringList{"fromsw", "1251"};
-    QTest::newRow("four") << QStringList{"fromsw", "1251", "PATH", "PATH"};
-  }
-  void otherArgumentCountsOpenTheWindow() {
-    QFETCH(QStringList, arguments);
-    TempFolder folder;
-    folder.Write("paper.tex", kDocument);
-    std::vector<std::string> argumentList;
-    for (const QString& argument : arguments)
-      argumentList.push_back(argument == "PATH" ? folder / "paper.tex" : argument.toStdString());
-    bool windowShown = false;
-    const int status = Run(argumentList, [&](kirlat::TForm1& form) {
-      windowShown = true;
-      ChooseExit(form);
-    });
-    QVERIFY(windowShown);
-    QCOMPARE(status, 0);
-    QCOMPARE(folder.Read("paper.tex"), kDocument);
-  }
-
   void closingTheWindowEndsTheProgram() {
-    QCOMPARE(Run({}, [](kirlat::TForm1& form) { form.close(); }), 0);
+    QCOMPARE(Run([](kirlat::MainWindow& form) { form.close(); }), 0);
   }
+
+  void exitFromTheMenuEndsTheProgram() { QCOMPARE(Run(ChooseExit), 0); }
 
   void theApplicationIsNamedKirlat() {
-    Run({}, ChooseExit);
+    Run(ChooseExit);
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Kirlat"));
     QCOMPARE(QApplication::applicationVersion(), QStringLiteral("1.2.0.12"));
     QVERIFY(!QApplication::windowIcon().isNull());
+  }
+
+  // With a display and Qt running, a command line still converts on the engine alone: its outcome
+  // is told by the exit status and stderr, and no window or box appears.
+  void aCommandLineConvertsWithoutAWindow_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QString>("errors");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray document = QByteArray::fromStdString(kDocument);
+    QTest::newRow("converted") << "fromsw" << "paper.tex" << 0 << "" << QByteArray("\xC4\xE0\r\n");
+    QTest::newRow("a missing file") << "fromsw" << "missing.tex" << 1 << "kirlat: FOLDER/missing.tex: File not found.\n"
+                                    << document;
+    QTest::newRow("an unknown action") << "FROMSW" << "paper.tex" << 2
+                                       << "kirlat: unknown action 'FROMSW'\n"
+                                          "Usage: kirlat [OPTION]... fromsw|tosw 866|1251 FILE...\n"
+                                          "Try 'kirlat --help' for more information.\n"
+                                       << document;
+  }
+  void aCommandLineConvertsWithoutAWindow() {
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, errors);
+    QFETCH(QByteArray, after);
+    TempFolder folder;
+    folder.Write("paper.tex", kDocument);
+    const WindowsShown windows;
+    int status;
+    std::string stderrText;
+    {
+      const StreamCapture captured(STDERR_FILENO);
+      status = kirlat::RunProgram({action.toStdString(), "1251", folder / name.toStdString()});
+      QTest::qWait(50);  // a queued window or box would show now
+      stderrText = captured.Text();
+    }
+    QCOMPARE(status, exitStatus);
+    QCOMPARE(QString::fromStdString(stderrText), QString(errors).replace("FOLDER", QString::fromStdString(folder.Path())));
+    QCOMPARE(windows.Count(), 0);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QCOMPARE(QByteArray::fromStdString(folder.Read("paper.tex")), after);
   }
 };
 

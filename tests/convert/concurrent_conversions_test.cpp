@@ -23,12 +23,13 @@ using testing::TempFolder;
 enum class Form { kToSW, kFromSWPlain, kFromSWMerging };
 enum class Name { kDocument, kFolder };
 
-void Convert(Form form, const std::string& path) {
+Warnings Convert(Form form, const std::string& path) {
   switch (form) {
     case Form::kToSW: return ConvertToSW(1251, path);
     case Form::kFromSWPlain: return ConvertFromSW(1251, false, path);
     case Form::kFromSWMerging: return ConvertFromSW(1251, true, path);
   }
+  return {};
 }
 
 // Runs `action` once, just before the `occurrence`-th call of `kind` on `path`. The action's own
@@ -126,13 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
         Race{"OpenedBeforeTheOtherReplacedIt_Plain", Form::kFromSWPlain, SystemCall::kLock, Name::kDocument, 1, true},
         Race{"OpenedBeforeTheOtherReplacedIt_Merging", Form::kFromSWMerging, SystemCall::kLock, Name::kDocument, 1,
              true},
-        // The inner run starts while the outer one holds the document, while it has the document
-        // under its backup name only, or once its result has taken the document's name.
+        // The inner run starts while the outer one holds the document, just before its result and
+        // the document swap names, or once its result has taken the document's name.
         Race{"StartedWhileTheOtherReadIt_ToSW", Form::kToSW, SystemCall::kRead, Name::kDocument, 1, false},
         Race{"StartedWhileTheOtherReadIt_Merging", Form::kFromSWMerging, SystemCall::kRead, Name::kDocument, 1, false},
-        Race{"StartedBetweenTheRenames_ToSW", Form::kToSW, SystemCall::kLink, Name::kDocument, 1, false},
-        Race{"StartedBetweenTheRenames_Plain", Form::kFromSWPlain, SystemCall::kLink, Name::kDocument, 1, false},
-        Race{"StartedBetweenTheRenames_Merging", Form::kFromSWMerging, SystemCall::kLink, Name::kDocument, 1, false},
+        Race{"StartedJustBeforeTheSwap_ToSW", Form::kToSW, SystemCall::kRename, Name::kDocument, 1, false},
+        Race{"StartedJustBeforeTheSwap_Plain", Form::kFromSWPlain, SystemCall::kRename, Name::kDocument, 1, false},
+        Race{"StartedJustBeforeTheSwap_Merging", Form::kFromSWMerging, SystemCall::kRename, Name::kDocument, 1,
+             false},
         Race{"StartedOnceTheResultHadItsName_ToSW", Form::kToSW, SystemCall::kSyncFolder, Name::kFolder, 1, false},
         Race{"StartedOnceTheResultHadItsName_Merging", Form::kFromSWMerging, SystemCall::kSyncFolder, Name::kFolder,
              1, false}),

@@ -6,11 +6,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <optional>
 #include <set>
@@ -64,14 +66,6 @@ class OpenFile {
  private:
   int fd_;
 };
-
-// Nothing may be written, renamed or deleted when the conversion is refused at the start.
-void ExpectNothingWrittenRenamedOrDeleted(const SystemCallScript& script) {
-  for (const auto& call : script.Calls())
-    EXPECT_TRUE(call.call != SystemCall::kWrite && call.call != SystemCall::kRename &&
-                call.call != SystemCall::kDelete && call.call != SystemCall::kSetMode)
-        << SystemCallName(call.call) << " on " << call.path;
-}
 
 TEST(ConversionFrame, ADocumentNamedTmpTexIsConvertedLikeAnyOther) {
   for (const Form form : kForms) {
@@ -176,7 +170,9 @@ TEST(ConversionFrame, TheUsersTmpTexIsLeftAlone) {
       else
         ASSERT_EQ(::symlink(kind == Kind::kLink ? "other.txt" : "missing.txt", (folder / "tmp.tex").c_str()), 0);
       const OpenFile other(folder / "tmp.tex", O_RDWR);
-      if (kind == Kind::kLockedFile) ASSERT_EQ(other.Lock(LOCK_EX), 0);
+      if (kind == Kind::kLockedFile) {
+        ASSERT_EQ(other.Lock(LOCK_EX), 0);
+      }
       auto expected = Snapshot(folder);
       testing::Convert(form, folder / "paper.tex");
       expected["paper.tex"] = document.result;
@@ -331,6 +327,135 @@ TEST(ConversionFrame, AnInputThatIsNoRegularFileIsAnIoErrorAndChangesNothing) {
     EXPECT_EQ(Snapshot(folder), before);
     ExpectNothingHeldIn(folder, {});
   }
+}
+
+}  // namespace
+}  // namespace kirlat
+
+namespace kirlat {
+namespace {
+
+// An editor saving the document while it converts (a new file moved over it), or a program writing
+// into it: the result, made from the old text, must not go over the new one.
+TEST(ConversionFrame, ADocumentChangedWhileItConvertsIsLeftAsChangedWith32) {
+  enum class Change { kReplaced, kWrittenInPlace };
+  for (const Change change : {Change::kReplaced, Change::kWrittenInPlace}) {
+    for (const Form form : kForms) {
+      SCOPED_TRACE(std::string(FormName(form)) + (change == Change::kReplaced ? ", replaced" : ", written in place"));
+      TempFolder folder;
+      const std::string document = folder / "paper.tex";
+      folder.Write("paper.tex", DocumentFor(form).input);
+      folder.Write("paper.~te", "old");
+      const std::string edited = "the user's edit\r\n";
+      SystemCallScript script;
+      bool changed = false;
+      script.OnEachCall([&](SystemCall call, const std::string& path) {
+        if (changed || call != SystemCall::kRead || path != document) return;
+        changed = true;
+        if (change == Change::kReplaced) {
+          folder.Write("new.tex", edited);
+          ASSERT_EQ(::rename((folder / "new.tex").c_str(), document.c_str()), 0);
+        } else {
+          folder.Write("paper.tex", edited);  // the same file, truncated and written
+        }
+      });
+      EXPECT_EQ(ConversionMessage(form, document), "I/O error 32");
+      EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"paper.tex", edited}, {"paper.~te", "old"}}));
+    }
+  }
+}
+
+// A backup the user made read-only is protected: the result cannot take its name, error 183, and
+// the working file keeps the result, as when a backup cannot be deleted.
+TEST(ConversionFrame, AReadOnlyBackupIsKeptAndTheConversionStopsWith183) {
+  for (const Form form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    const Document document = DocumentFor(form);
+    TempFolder folder;
+    folder.Write("paper.tex", document.input);
+    folder.Write("paper.~te", "protected");
+    ASSERT_EQ(::chmod((folder / "paper.~te").c_str(), 0444), 0);
+    EXPECT_EQ(ConversionMessage(form, folder / "paper.tex"), "I/O error 183");
+    EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"paper.tex", document.input},
+                                                                      {"paper.~te", "protected"},
+                                                                      {"tmp.tex", document.firstPass}}));
+  }
+}
+
+// An access list in the form the system keeps it: the owner read and write, one other user read and
+// write, the group nothing, others nothing.
+std::string AccessList() {
+  std::string bytes;
+  const auto put32 = [&](std::uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
+  const auto put16 = [&](std::uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
+  const auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+    put16(tag);
+    put16(perm);
+    put32(id);
+  };
+  put32(2);                     // the format's version
+  entry(0x01, 6, 0xFFFFFFFF);   // the owner
+  entry(0x02, 6, 4321);         // user 4321
+  entry(0x04, 0, 0xFFFFFFFF);   // the owning group
+  entry(0x10, 6, 0xFFFFFFFF);   // the mask
+  entry(0x20, 0, 0xFFFFFFFF);   // others
+  return bytes;
+}
+
+std::string Attribute(const std::string& path, const char* name) {
+  char value[256];
+  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+  return size < 0 ? std::string() : std::string(value, static_cast<std::size_t>(size));
+}
+
+TEST(ConversionFrame, TheResultKeepsTheAccessListAndTheUsersAttributes) {
+  for (const Form form : kForms) {
+    SCOPED_TRACE(FormName(form));
+    TempFolder folder;
+    const std::string document = folder / "paper.tex";
+    folder.Write("paper.tex", DocumentFor(form).input);
+    ASSERT_EQ(::chmod(document.c_str(), 0600), 0);
+    const std::string acl = AccessList();
+    if (::setxattr(document.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+      GTEST_SKIP() << "no access lists on " << folder.Path() << ": " << std::strerror(errno);
+    const bool userAttributes = ::setxattr(document.c_str(), "user.note", "keep", 4, 0) == 0;
+    const mode_t mode = PermissionsOf(document);
+    testing::Convert(form, document);
+    EXPECT_EQ(Attribute(document, "system.posix_acl_access"), acl);
+    if (userAttributes) {
+      EXPECT_EQ(Attribute(document, "user.note"), "keep");
+    }
+    EXPECT_EQ(PermissionsOf(document), mode);
+  }
+}
+
+TEST(ConversionFrame, AResultWhoseAccessListCannotBeSetNeverTakesTheName) {
+  TempFolder folder;
+  const std::string document = folder / "paper.tex";
+  folder.Write("paper.tex", DocumentFor(Form::kToSW).input);
+  const std::string acl = AccessList();
+  if (::setxattr(document.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+    GTEST_SKIP() << "no access lists here";
+  testing::SystemCallScript script;
+  script.FailEvery(SystemCall::kAttribute, EPERM);
+  EXPECT_EQ(ConversionMessage(Form::kToSW, document), "File access denied");
+  EXPECT_EQ(folder.Read("paper.tex"), DocumentFor(Form::kToSW).input);
+  EXPECT_FALSE(folder.Exists("paper.~te"));
+}
+
+// Once the result has the document's name the conversion has succeeded; a folder that cannot be
+// flushed afterwards is said, not failed: a retry would convert the result again.
+TEST(ConversionFrame, AFolderThatCannotBeFlushedIsAWarningNotAFailure) {
+  TempFolder folder;
+  const std::string document = folder / "paper.tex";
+  folder.Write("paper.tex", DocumentFor(Form::kToSW).input);
+  SystemCallScript script;
+  script.FailEvery(SystemCall::kSyncFolder, EACCES);
+  const Warnings warnings = testing::Convert(Form::kToSW, document);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("File access denied"), std::string::npos) << warnings[0];
+  EXPECT_EQ(folder.Read("paper.tex"), DocumentFor(Form::kToSW).result);
+  EXPECT_EQ(folder.Read("paper.~te"), DocumentFor(Form::kToSW).input);
 }
 
 }  // namespace

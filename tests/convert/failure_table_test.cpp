@@ -13,6 +13,7 @@
 
 #include "convert/file_names.h"
 #include "frame_checks.h"
+#include "tests/support/documents.h"
 #include "system_call_script.h"
 
 namespace kirlat {
@@ -25,24 +26,8 @@ using testing::TempFolder;
 
 // Large enough for several reads and writes of 64 KiB in both passes, and with lines ending in
 // blanks and "%" for the merge pass to join, so that every pass leaves bytes of its own.
-std::string SwDocument() {
-  std::string text = "\\documentclass{article}\r\n\\begin{document}\r\n";
-  for (int i = 0; text.size() < 600 * 1024; ++i) {
-    const std::string n = std::to_string(i);
-    text += "\\section{\\UNICODE{0x413}\\UNICODE{0x43B}\\UNICODE{0x430}\\UNICODE{0x432}\\UNICODE{0x430} " + n + "}\r\n";
-    text += "Paragraph " + n + " with \\UNICODE{0x441}\\UNICODE{0x43B}\\UNICODE{0x43E}%\r\n";
-    text += "\\UNICODE{0x432}\\UNICODE{0x430}\\UNICODE{0x43C}\\UNICODE{0x438} and some words \r\n";
-    text += "and $x^{2}+y^{2}$ here \\UNICODE{0xAB}\\UNICODE{0x2116}\\UNICODE{0xBB}.\r\n\r\n";
-  }
-  return text + "\\end{document}\r\n";
-}
-
-std::string RussianTexDocument() {
-  std::string text;
-  for (int i = 0; text.size() < 200 * 1024; ++i)
-    text += "\xD1\xF2\xF0\xEE\xEA\xE0 " + std::to_string(i) + ": \xAB\xF2\xE5\xEA\xF1\xF2\xBB \x97 \xB9 5, $x^2$\r\n";
-  return text;
-}
+std::string SwDocument() { return testing::SwDocument(2 << 20, 1); }
+std::string RussianTexDocument() { return testing::RussianTexDocument(200 << 10, 1); }
 
 const std::string kOldBackup = "the backup of an earlier conversion\r\n";
 
@@ -120,19 +105,21 @@ const std::vector<FailureRow> kFirstPassRows = {
     {"first pass, a later read", SystemCall::kRead, Name::kDocument, 3, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
     {"first pass, the first write: disk full", SystemCall::kWrite, Name::kWorking, 1, ENOSPC, true,
-     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kEmpty},
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"first pass, a later write: file too large", SystemCall::kWrite, Name::kWorking, 2, EFBIG, true,
-     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"closing P at the end: the result has its name already", SystemCall::kClose, Name::kDocument, 1, EIO, true,
      "", Holds::kResult, Holds::kInput, Holds::kNothing},
-    {"deleting the old backup, none there: not reported", SystemCall::kDelete, Name::kBackup, 1, EACCES,
-     false, "", Holds::kResult, Holds::kInput, Holds::kNothing},
-    {"deleting the old backup: not reported, the rename then meets it", SystemCall::kDelete, Name::kBackup,
+    {"deleting the old backup: not reported, the result then meets it", SystemCall::kDelete, Name::kBackup,
      1, EACCES, true, "I/O error 183", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"renaming P to B", SystemCall::kRename, Name::kDocument, 1, EEXIST, true, "I/O error 183",
+    {"swapping the result and P", SystemCall::kRename, Name::kDocument, 1, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"renaming P to B, no old backup", SystemCall::kRename, Name::kDocument, 1, EIO, false, "I/O error 1117",
-     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
+    {"swapping the result and P, no old backup", SystemCall::kRename, Name::kDocument, 1, EIO, false,
+     "I/O error 1117", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
+    {"swapping where the file system cannot: renames instead", SystemCall::kRename, Name::kDocument, 1, EINVAL,
+     true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
+    {"flushing the folder at the end: only a warning", SystemCall::kSyncFolder, Name::kFolder, 1, EIO, true, "",
+     Holds::kResult, Holds::kInput, Holds::kNothing},
 };
 
 std::vector<FailureRow> Joined(std::vector<FailureRow> rows, std::initializer_list<FailureRow> more) {
@@ -146,15 +133,13 @@ const std::vector<FailureRow> kPlainFormRows = Joined(kFirstPassRows, {
     {"closing W: the flush to the disk", SystemCall::kSync, Name::kWorking, 1, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
     {"closing W: the flush, disk full", SystemCall::kSync, Name::kWorking, 1, ENOSPC, true, "I/O error 112",
-     Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
+     Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"giving W the input's permissions", SystemCall::kSetMode, Name::kWorking, 1, EPERM, true,
      "File access denied", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"W taking P's name", SystemCall::kLink, Name::kDocument, 1, EIO, true, "I/O error 1117",
+    {"W taking B's name", SystemCall::kLink, Name::kBackup, 1, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"W taking P's name: a file there", SystemCall::kLink, Name::kDocument, 1, EEXIST, true, "I/O error 183",
+    {"W taking B's name: a file there", SystemCall::kLink, Name::kBackup, 1, EEXIST, true, "I/O error 183",
      Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"flushing the folder after the renames", SystemCall::kSyncFolder, Name::kFolder, 1, EIO, true,
-     "I/O error 1117", Holds::kResult, Holds::kInput, Holds::kNothing},
     {"no failure", SystemCall::kOpen, Name::kDocument, 0, 0, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},
 });
@@ -175,19 +160,17 @@ const std::vector<FailureRow> kMergeFormRows = Joined(kFirstPassRows, {
     {"second pass, a later read", SystemCall::kRead, Name::kWorking, 3, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
     {"second pass, the first write: disk full", SystemCall::kWrite, Name::kDocument, 1, ENOSPC, true,
-     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"second pass, a later write: disk full", SystemCall::kWrite, Name::kDocument, 2, ENOSPC, true,
-     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"second pass, the result's flush to the disk", SystemCall::kSync, Name::kDocument, 1, ENOSPC, true,
-     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"giving the result the input's permissions", SystemCall::kSetMode, Name::kDocument, 1, EPERM, true,
      "File access denied", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"the result taking P's name", SystemCall::kLink, Name::kDocument, 1, EIO, true, "I/O error 1117",
+    {"the result taking B's name", SystemCall::kLink, Name::kBackup, 1, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"the result taking P's name: a file there", SystemCall::kLink, Name::kDocument, 1, EEXIST, true,
+    {"the result taking B's name: a file there", SystemCall::kLink, Name::kBackup, 1, EEXIST, true,
      "I/O error 183", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"flushing the folder after the result took its name", SystemCall::kSyncFolder, Name::kFolder, 1, EIO, true,
-     "I/O error 1117", Holds::kResult, Holds::kInput, Holds::kNothing},
     {"no failure", SystemCall::kOpen, Name::kDocument, 0, 0, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},
 });

@@ -15,6 +15,7 @@
 
 #include <kirlat/convert.h>
 
+#include "tests/support/documents.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat {
@@ -22,13 +23,7 @@ namespace {
 
 using testing::TempFolder;
 
-// An SW document of about `size` bytes with short lines for the merge pass to join.
-std::string SwText(std::size_t size) {
-  std::string text;
-  for (int i = 0; text.size() < size; ++i)
-    text += "\\UNICODE{0x414}\\UNICODE{0x430} " + std::to_string(i) + (i % 3 ? " \r\n" : "%\r\n");
-  return text;
-}
+std::string SwText(std::size_t size) { return testing::SwDocument(size, 3); }
 
 // What the in-place conversion makes of `input`.
 std::string ConvertedInPlace(const std::function<void(const std::string&)>& convert, const std::string& input) {

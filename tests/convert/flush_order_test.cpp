@@ -39,21 +39,21 @@ struct Recorded {
 };
 
 // The result, the working file itself in the plain form and the merged text in the merge form, is
-// flushed after its last write and before P is renamed to B; it takes P's name after that rename,
+// flushed after its last write and before it takes a name (B's); it swaps names with P after that,
 // and the folder is flushed after that.
 void ExpectResultFlushedBeforeTheRenamesAndTheFolderAfterThem(const Recorded& run, const std::string& result) {
   const std::size_t flush = run.At(SystemCall::kSync, result);
+  const std::size_t named = run.At(SystemCall::kLink, run.backup);
   const std::size_t rename = run.At(SystemCall::kRename, run.document);
-  const std::size_t named = run.At(SystemCall::kLink, run.document);
   const std::size_t folderFlush = run.At(SystemCall::kSyncFolder, run.directory);
   ASSERT_NE(flush, kNone) << "the result is never flushed";
-  ASSERT_NE(rename, kNone);
-  ASSERT_NE(named, kNone) << "the result never takes the document's name";
+  ASSERT_NE(named, kNone) << "the result never takes a name";
+  ASSERT_NE(rename, kNone) << "the result and P never swap";
   ASSERT_NE(folderFlush, kNone) << "the folder is never flushed";
   EXPECT_LT(run.script.LastIndexOf(SystemCall::kWrite, result), flush);
-  EXPECT_LT(flush, rename);
-  EXPECT_LT(rename, named);
-  EXPECT_LT(named, folderFlush);
+  EXPECT_LT(flush, named);
+  EXPECT_LT(named, rename);
+  EXPECT_LT(rename, folderFlush);
   EXPECT_EQ(run.script.LastIndexOf(SystemCall::kRename, run.document), rename) << "P is renamed once";
 }
 

@@ -30,12 +30,13 @@ inline const char* FormName(Form form) {
   return "?";
 }
 
-inline void Convert(Form form, const std::string& path) {
+inline Warnings Convert(Form form, const std::string& path) {
   switch (form) {
     case Form::kFromSWPlain: return ConvertFromSW(1251, false, path);
     case Form::kFromSWMerge: return ConvertFromSW(1251, true, path);
     case Form::kToSW: return ConvertToSW(1251, path);
   }
+  return {};
 }
 
 // The message of what the conversion threw; empty when it succeeded.

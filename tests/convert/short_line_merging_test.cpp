@@ -3,22 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 
 #include "tests/convert/pass_runner.h"
+#include "tests/convert/tex_reading.h"
 
 namespace kirlat {
 namespace {
 
 using testing::RunPass;
 using testing::Shown;
+using testing::TexReader;
+using testing::TexTokens;
 
 std::string Merged(const std::string& working) { return RunPass(MergeShortLines, working); }
 
-// Lines as the working file holds them, each ended by CR LF.
-std::string Lines(std::initializer_list<std::string> lines) {
+// Lines as a file holds them, each followed by `end`.
+std::string Lines(std::initializer_list<std::string> lines, const std::string& end = "\r\n") {
   std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
+  for (const auto& line : lines) text += line + end;
   return text;
 }
 
@@ -39,14 +43,14 @@ TEST(MergeShortLines, JoinsShortLinesAndMovesBrokenPieces) {
       {Lines({"one ", "two"}), Lines({"one two", ""})},
       {Lines({"word%", "next", "more"}), Lines({"wordnext", "more"})},
       {Lines({"one two%", "three four%", "five"}), Lines({"one twothree fourfive", ""})},
-      {Lines({"%", "abc"}), Lines({"abc", ""})},
-      {Lines({"%", Letters(77)}), Lines({"", Letters(77)})},
+      {Lines({"%", "abc"}), Lines({"%", "abc"})},
+      {Lines({"%", Letters(77)}), Lines({"%", Letters(77)})},
       {Lines({"abc%", Letters(76)}), Lines({"abc%", Letters(76)})},
       {Lines({"ab %", "", "cd"}), Lines({"ab ", "", "cd"})},
-      {Lines({"abc de%", "", "xyz"}), Lines({"abc ", "de", "xyz"})},
-      {Lines({"first line ", "sec%"}), Lines({"first line ", "sec"})},
+      {Lines({"abc de%", "", "xyz"}), Lines({"abc de%", "", "xyz"})},
+      {Lines({"first line ", "sec%"}), Lines({"first line sec%", ""})},
       {Lines({Letters(300) + " %", "b"}), Lines({Letters(300) + " ", "b"})},
-      {Lines({"a\nb %", "c"}), Lines({"a\nb c", ""})},
+      {Lines({"a\nb %", "c"}), Lines({"a", "b c", ""}, "\n")},
       {"\xC0\xC1\r\n" + std::string(12, '\x1A'), Lines({"\xC0\xC1"})},
       // Worked examples.
       {Lines({"alpha beta ", "gamma delta ", "epsilon", "", "zeta"}),
@@ -62,7 +66,6 @@ TEST(MergeShortLines, JoinsShortLinesAndMovesBrokenPieces) {
       {Lines({Letters(69) + "%", "12345678"}), Lines({Letters(69) + "%", "12345678"})},
       {Lines({Letters(80) + " frag%", "ment"}), Lines({Letters(80) + " ", "fragment"})},
       {Lines({"a\t", "b"}), Lines({"a\t", "b"})},
-      {"a \nb \nc", Lines({"a \nb \nc"})},
       {"a \rb", Lines({"a b", ""})},
       {Lines({"", "a ", "b"}), Lines({"", "a b", ""})},
       // TeX comments: a blank or "%" inside one ends no short line.
@@ -81,6 +84,183 @@ TEST(MergeShortLines, JoinsShortLinesAndMovesBrokenPieces) {
       {Lines({"\\\\ frag%", Letters(77)}), Lines({"\\\\ ", "frag" + Letters(77)})},
   };
   for (const auto& c : cases) EXPECT_EQ(Shown(Merged(c.working)), Shown(c.result)) << Shown(c.working);
+}
+
+// The three line ends of a working file, and the one the result then has.
+struct LineEnd {
+  const char* name;
+  std::string working;
+  std::string result;
+};
+const LineEnd kLineEnds[] = {{"CR LF", "\r\n", "\r\n"}, {"LF", "\n", "\n"}, {"CR", "\r", "\r\n"}};
+
+struct LinesCase {
+  const char* what;
+  std::initializer_list<std::string> working;
+  std::initializer_list<std::string> result;
+};
+
+TEST(MergeShortLines, TheSameLinesInEachLineEnd) {
+  const LinesCase cases[] = {
+      {"joined at a blank", {"one ", "two", "three"}, {"one two", "three"}},
+      {"joined at a \"%\"", {"Conver%", "sion", "next"}, {"Conversion", "next"}},
+      {"a blank line stays between lines", {"one ", "  ", "two"}, {"one ", "  ", "two"}},
+      {"a line of blanks is not joined", {"  ", "two"}, {"  ", "two"}},
+      {"a join stops at an empty line", {"a ", "b ", "", "c"}, {"a b ", "", "c"}},
+      {"a paragraph break takes no piece", {"abc de%", "   ", "xyz"}, {"abc de%", "   ", "xyz"}},
+      {"the empty line after a join of the last line takes no piece", {"first line ", "sec%"}, {"first line sec%", ""}},
+      {"a lone \"%\" is not joined", {"%", "abc"}, {"%", "abc"}},
+      {"a \"%\" after blanks alone stays", {"a", "  %", Letters(77)}, {"a", "  %", Letters(77)}},
+      {"a piece moves only where more than blanks remain", {" ab%", Letters(77)}, {" ab%", Letters(77)}},
+      {"a line of \"%\" alone is joined to a line before it", {"ab ", "%", "cd"}, {"ab cd", ""}},
+      {"a join at a \"%\" drops the blanks that start the next line", {"Conver%", "  sion"}, {"Conversion", ""}},
+      {"the limit counts the next line without them", {Letters(70) + "%", "   123456"}, {Letters(70) + "123456", ""}},
+      {"one character more is over the limit", {Letters(70) + "%", "   1234567"}, {Letters(70) + "%", "   1234567"}},
+      {"a moved piece takes their place", {Letters(70) + " frag%", "  ment"}, {Letters(70) + " ", "fragment"}},
+      {"a join at a blank keeps them", {"one ", "  two"}, {"one   two", ""}},
+      {"a line end where the input's buffer ends", {Letters(65534) + " ", "b"}, {Letters(65534) + " ", "b"}},
+      {"a line longer than the input's buffer", {Letters(70000) + " %", "b"}, {Letters(70000) + " ", "b"}},
+  };
+  for (const auto& c : cases)
+    for (const auto& end : kLineEnds)
+      EXPECT_EQ(Shown(Merged(Lines(c.working, end.working))), Shown(Lines(c.result, end.result))) << c.what << ", " << end.name;
+}
+
+// Lines end at CR LF, CR or LF, in any mixture; the first line end decides the result's.
+TEST(MergeShortLines, TheResultHasTheFirstLineEnd) {
+  const MergeCase cases[] = {
+      {"a \nb \r\nc \rd", "a b c d\n\n"},
+      {"a \r\nb \nc \rd", "a b c d\r\n\r\n"},
+      {"a \rb \nc", "a b c\r\n\r\n"},
+      {"a\n\r\nb", "a\n\nb\n"},
+      {"a\r\r\nb", "a\r\n\r\nb\r\n"},
+      {"\t\x01 \nb\n" + Letters(20), "\t\x01 b\n" + Letters(20) + "\n"},
+      {Letters(20) + "\t\x0B \nb", Letters(20) + "\t\x0B b\n\n"},
+      {"\n", "\n"},
+      {"x\n", "x\n"},
+      {"x", "x\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Shown(Merged(c.working)), Shown(c.result)) << Shown(c.working);
+}
+
+// Texts such as the decoding pass leaves: paragraphs of Latin and Cyrillic words, "50\%", "\\",
+// math and commands, in lines of any width broken at blanks, at a blank and "%", inside words with
+// "%" and at nothing; lines that start with blanks, lines of "%" alone or after blanks, comments
+// that end in a blank, after a word or on lines of their own; paragraphs parted by empty lines and
+// lines of blanks; one kind of line end or a mixture, and a last line with or without one. No "%"
+// directly follows a command's name, since a join there would run the next line into the name.
+class DocumentGenerator {
+ public:
+  explicit DocumentGenerator(unsigned seed) : random_(seed) {}
+
+  std::string Next() {
+    lineEnds_ = Below(4);
+    std::string text;
+    for (unsigned paragraphs = 1 + Below(4); paragraphs > 0; --paragraphs) {
+      Paragraph(text);
+      if (paragraphs > 1) ParagraphBreak(text);
+    }
+    if (Below(3) == 0) text.erase(text.find_last_not_of("\r\n") + 1);
+    return text;
+  }
+
+ private:
+  struct Word {
+    std::string text;
+    bool plain;       // letters alone, which a "%" may break
+    bool endsInName;  // a command's name, which no "%" may follow
+  };
+
+  unsigned Below(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random_); }
+
+  Word NextWord() {
+    static const Word kMarkup[] = {{"50\\%", false, false},    {"\\\\", false, false}, {"\\cite{key}", false, false},
+                                   {"$x^2+1$", false, false}, {"\\alpha", false, true}, {"{\\bf x}", false, false},
+                                   {"---", false, false},     {"\xAB\xE4\xE0\xBB", false, false}};
+    if (Below(5) == 0) return kMarkup[Below(std::size(kMarkup))];
+    std::string letters;
+    const bool cyrillic = Below(2) == 0;
+    for (unsigned count = 1 + Below(10); count > 0; --count)
+      letters += cyrillic ? static_cast<char>(0xC0 + Below(64)) : static_cast<char>('a' + Below(26));
+    return {letters, true, false};
+  }
+
+  std::string LineEnd() {
+    static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+    return kEnds[lineEnds_ < 3 ? lineEnds_ : Below(3)];
+  }
+
+  std::string Indent() { return Below(4) == 0 ? std::string(1 + Below(3), ' ') : ""; }
+
+  void EndLine(std::string& text, std::string& line) {
+    text += line + LineEnd();
+    line = Indent();
+  }
+
+  void Paragraph(std::string& text) {
+    const std::size_t width = 4 + Below(100);
+    std::string line = Indent();
+    for (unsigned words = 1 + Below(30); words > 0; --words) {
+      Word word = NextWord();
+      if (word.plain && word.text.size() >= 2 && line.size() + word.text.size() > width && Below(2) == 0) {
+        const std::size_t cut = 1 + Below(word.text.size() - 1);
+        line += word.text.substr(0, cut) + "%";
+        EndLine(text, line);
+        word.text.erase(0, cut);
+      }
+      line += word.text;
+      if (words > 1 && line.size() < width) {
+        line += ' ';
+      } else {
+        BreakAfterWord(line, word);
+        EndLine(text, line);
+        if (words > 1) LineBetween(text);
+      }
+    }
+  }
+
+  void BreakAfterWord(std::string& line, const Word& word) {
+    static const char* const kComments[] = {" % note", " % note ", " %% note %"};
+    static const char* const kBreaks[] = {" ", " %", "%", ""};
+    if (Below(8) == 0)
+      line += kComments[Below(std::size(kComments))];
+    else
+      line += kBreaks[word.endsInName ? 0 : Below(std::size(kBreaks))];
+  }
+
+  void LineBetween(std::string& text) {
+    static const char* const kLines[] = {"%", "  %", "% a comment ", "%%"};
+    if (Below(8) == 0) text += kLines[Below(std::size(kLines))] + LineEnd();
+  }
+
+  void ParagraphBreak(std::string& text) {
+    static const char* const kBreaks[] = {"", " ", "   "};
+    for (unsigned lines = 1 + Below(2); lines > 0; --lines) text += kBreaks[Below(std::size(kBreaks))] + LineEnd();
+  }
+
+  std::mt19937 random_;
+  unsigned lineEnds_ = 0;  // CR LF, LF, CR, or a mixture
+};
+
+// The tokens of a reading from the first one where it parts from the other, for a failure message.
+std::string FromWhereTheyPart(const TexTokens& reading, const TexTokens& other) {
+  std::size_t at = 0;
+  while (at < reading.size() && at < other.size() && reading[at] == other[at]) ++at;
+  std::string shown = "from token " + std::to_string(at) + ":";
+  for (std::size_t i = at; i < reading.size() && i < at + 12; ++i) shown += " [" + reading[i] + "]";
+  return Shown(shown);
+}
+
+TEST(MergeShortLines, TexReadsTheResultAsTheText) {
+  DocumentGenerator documents(20261222);
+  for (int i = 0; i < 1000; ++i) {
+    const std::string document = documents.Next();
+    const std::string merged = Merged(document);
+    const TexTokens read = TexReader::Read(merged), expected = TexReader::Read(document);
+    ASSERT_TRUE(read == expected) << "document " << i << ": " << Shown(document) << "\nmerged: " << Shown(merged)
+                                  << "\nread " << FromWhereTheyPart(read, expected) << "\nexpected "
+                                  << FromWhereTheyPart(expected, read);
+  }
 }
 
 TEST(MergeShortLines, LastSpacePos) {

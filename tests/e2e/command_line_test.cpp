@@ -1,11 +1,13 @@
-// build/kirlat on real files without a display: what a script calling it sees (exit status and
-// stderr) and what it finds on disk afterwards.
+// build/kirlat on real files: what a script calling it sees (exit status, stdout and stderr) and
+// what it finds on disk afterwards, with a display or without one.
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,23 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 // The program with exactly these arguments (no shell in between, so blanks, quotes and empty items
-// reach it as they are), in the folder, without a display.
-ChildResult RunIn(const TempFolder& folder, Arguments arguments) {
+// reach it as they are), in the folder, without a display unless `options` gives one.
+ChildResult RunIn(const TempFolder& folder, Arguments arguments, ChildOptions options = {}) {
   arguments.insert(arguments.begin(), KIRLAT_PROGRAM);
-  ChildOptions options;
   options.folder = folder.Path();
   return RunChild(arguments, options);
+}
+
+using Files = std::map<std::string, std::string>;
+
+// Puts the files in the folder; "<folder>" makes a folder.
+void Make(const TempFolder& folder, const Files& files) {
+  for (const auto& [name, content] : files) {
+    if (content == "<folder>")
+      ASSERT_EQ(::mkdir((folder / name).c_str(), 0755), 0);
+    else
+      folder.Write(name, content);
+  }
 }
 
 // Every name in the folder with its content; folders show as "<folder>".
@@ -40,7 +53,9 @@ std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
 const std::string kSw = "\\UNICODE{0x414}\\UNICODE{0x430} one \r\ntwo\r\n";
 const std::string kTex = "\xC4\xE0 one \r\ntwo\r\n";
 const std::string kMerged = "\xC4\xE0 one two\r\n\r\n";  // the command line always merges
-const std::string kUsage = "usage: kirlat fromsw|tosw 866|1251 FILE\n";
+const std::string kUsage =
+    "Usage: kirlat [OPTION]... fromsw|tosw 866|1251 FILE...\n"
+    "Try 'kirlat --help' for more information.\n";
 
 TEST(CommandLine, ConvertsAPathWithBlanksAndCyrillicLetters) {
   TempFolder folder;
@@ -80,32 +95,29 @@ TEST(CommandLine, ConvertsABareFileNameInTheCurrentFolder) {
 TEST(CommandLine, AFailedConversionExitsWith1AndTheMessageOnStderr) {
   struct Case {
     const char* situation;
-    std::map<std::string, std::string> files;  // "<folder>" makes a folder
+    Files files;
     std::string input;
     std::string errors;
-    std::map<std::string, std::string> after;  // the folder afterwards
+    Files after;  // the folder afterwards
   };
   const Case cases[] = {
-      {"a missing file", {}, "paper.tex", "File not found.\n", {}},
-      {"a missing folder", {}, "texts/paper.tex", "Invalid filename.\n", {}},
+      {"a missing file", {}, "paper.tex", "kirlat: paper.tex: File not found.\n", {}},
+      {"a missing folder", {}, "texts/paper.tex", "kirlat: texts/paper.tex: Invalid filename.\n", {}},
+      {"a folder", {{"texts", "<folder>"}}, "texts/", "kirlat: texts/: File access denied.\n", {{"texts", "<folder>"}}},
+      {"a path through a file", {{"paper.tex", kSw}}, "paper.tex/", "kirlat: paper.tex/: Invalid filename.\n",
+       {{"paper.tex", kSw}}},
       {"a file converted already", {{"paper.tex", kTex}}, "paper.tex",
-       "The file holds 8-bit text and no SW escape: it is converted already.\n", {{"paper.tex", kTex}}},
+       "kirlat: paper.tex: The file holds 8-bit text and no SW escape: it is converted already.\n", {{"paper.tex", kTex}}},
       {"an old backup that cannot be deleted",
        {{"paper.tex", kSw}, {"paper.~te", "<folder>"}, {"paper.~te/notes", "keep"}},
        "paper.tex",
-       "I/O error 183.\n",
+       "kirlat: paper.tex: I/O error 183. A file of the new name exists and cannot be replaced.\n",
        {{"paper.tex", kSw}, {"paper.~te", "<folder>"}, {"tmp.tex", kTex}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.situation);
     TempFolder folder;
-    for (const auto& [name, content] : c.files) {
-      if (content == "<folder>") {
-        ASSERT_EQ(::mkdir((folder / name).c_str(), 0755), 0);
-      } else {
-        folder.Write(name, content);
-      }
-    }
+    Make(folder, c.files);
     const ChildResult run = RunIn(folder, {"fromsw", "1251", c.input});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.errors, c.errors);
@@ -119,27 +131,141 @@ TEST(CommandLine, AFailedConversionExitsWith1AndTheMessageOnStderr) {
   }
 }
 
-TEST(CommandLine, ThreeArgumentsThatNameNoConversionExitWith2AndTheUsage) {
-  const Arguments cases[] = {
-      {"fromsw", "866", "texts/"},
-      {"fromsw", "866", "./"},
-      {"FROMSW", "866", "paper.tex"},
+// A display for the window, however set, changes nothing for the command line: it never opens a
+// window or connects to a display. A display that nothing serves, and Qt's offscreen platform.
+const std::vector<std::string> kDisplaySettings[] = {
+    {},
+    {"DISPLAY=:99", "WAYLAND_DISPLAY=kirlat-nowhere"},
+    {"QT_QPA_PLATFORM=offscreen"},
+};
+
+std::string UsageError(const std::string& reason) { return "kirlat: " + reason + "\n" + kUsage; }
+
+// What a stream must hold: the text exactly, or only beginning with it.
+struct Expected {
+  std::string text;
+  bool whole = true;
+
+  bool Matches(const std::string& actual) const { return whole ? actual == text : actual.starts_with(text); }
+};
+Expected StartingWith(std::string text) { return {std::move(text), false}; }
+
+void PrintTo(const Expected& expected, std::ostream* out) {
+  *out << (expected.whole ? "" : "starting with ") << ::testing::PrintToString(expected.text);
+}
+
+struct Row {
+  const char* what;
+  Files before;
+  Arguments arguments;
+  int exitStatus;
+  Expected output;
+  Expected errors;
+  Files after;
+  std::optional<std::string> input = std::nullopt;  // on stdin
+  bool outputReaderGone = false;                    // stdout a pipe nobody reads
+};
+
+const std::string kSynopsis = "Usage: kirlat [OPTION]... fromsw|tosw 866|1251 FILE...\n";
+const std::string kSwFailing = "\\UNICODE{0x414}\\UNICODE{0x430} one \r\nnext\r\nthird\r\n\\UNICODE{0x4g0} two\r\n";
+const Files kPaper = {{"paper.tex", kSw}};
+const Files kPaperConverted = {{"paper.tex", kMerged}, {"paper.~te", kSw}};
+
+const Row kRows[] = {
+    {"help", kPaper, {"--help"}, 0, StartingWith(kSynopsis), {""}, kPaper},
+    {"help, short", kPaper, {"-h", "fromsw", "1251", "paper.tex"}, 0, StartingWith(kSynopsis), {""}, kPaper},
+    {"version", kPaper, {"--version"}, 0, {"kirlat 1.2.0\n"}, {""}, kPaper},
+    {"version, short", kPaper, {"-V"}, 0, {"kirlat 1.2.0\n"}, {""}, kPaper},
+    {"an unknown option", kPaper, {"-x", "fromsw", "1251", "paper.tex"}, 2, {""}, {UsageError("unknown option '-x'")}, kPaper},
+    {"an unknown long option", kPaper, {"--merge", "fromsw", "1251", "paper.tex"}, 2, {""},
+     {UsageError("unknown option '--merge'")}, kPaper},
+    {"an unknown action", kPaper, {"FROMSW", "866", "paper.tex"}, 2, {""}, {UsageError("unknown action 'FROMSW'")}, kPaper},
+    {"arguments without an action", kPaper, {"paper.tex"}, 2, {""}, {UsageError("unknown action 'paper.tex'")}, kPaper},
+    {"an unknown code page", kPaper, {"fromsw", "855", "paper.tex"}, 2, {""}, {UsageError("unknown code page '855'")},
+     kPaper},
+    {"a code page not written exactly", kPaper, {"tosw", "1251 ", "paper.tex"}, 2, {""},
+     {UsageError("unknown code page '1251 '")}, kPaper},
+    {"no code page", kPaper, {"fromsw"}, 2, {""}, {UsageError("no code page given")}, kPaper},
+    {"no file", kPaper, {"fromsw", "1251"}, 2, {""}, {UsageError("no file given")}, kPaper},
+    {"the end of the options", kPaper, {"--", "fromsw", "1251", "paper.tex"}, 0, {""}, {""}, kPaperConverted},
+    {"a file named like an option", {{"-x.tex", kSw}}, {"fromsw", "1251", "-x.tex"}, 0, {""}, {""},
+     {{"-x.tex", kMerged}, {"-x.~te", kSw}}},
+    {"many files", {{"a.tex", kTex}, {"b.tex", kTex}, {"c.tex", kTex}}, {"tosw", "1251", "a.tex", "b.tex", "c.tex"}, 0,
+     {""}, {""}, {{"a.tex", kSw}, {"a.~te", kTex}, {"b.tex", kSw}, {"b.~te", kTex}, {"c.tex", kSw}, {"c.~te", kTex}}},
+    {"many files, one failing", {{"a.tex", kSw}, {"b.tex", kSw}}, {"fromsw", "1251", "a.tex", "missing.tex", "b.tex"}, 1,
+     {""}, {"kirlat: missing.tex: File not found.\n"},
+     {{"a.tex", kMerged}, {"a.~te", kSw}, {"b.tex", kMerged}, {"b.~te", kSw}}},
+    {"the same file twice", kPaper, {"fromsw", "1251", "paper.tex", "./paper.tex"}, 0, {""}, {""}, kPaperConverted},
+    {"standard input to standard output, merged", kPaper, {"fromsw", "1251", "-"}, 0, {kMerged}, {""}, kPaper, kSw},
+    {"standard input to standard output, to SW", {}, {"tosw", "1251", "-"}, 0, {kSw}, {""}, {}, kTex},
+    {"a failing filter", {}, {"fromsw", "1251", "-"}, 1, {"\xC4\xE0 one next\r\nthird\r\n"},
+     {"kirlat: -: '$4g0' is not a valid integer value.\n"}, {}, kSwFailing},
+    {"a filter whose output nobody reads", {}, {"tosw", "1251", "-"}, 1, {""}, StartingWith("kirlat: -: I/O error "), {},
+     kTex, true},
+    {"a file named -", {{"-", kSw}}, {"fromsw", "1251", "./-"}, 0, {""}, {""}, {{"-", kMerged}, {"-.~te", kSw}}, kTex},
+    {"a filter with a file", kPaper, {"fromsw", "1251", "-", "paper.tex"}, 2, {""},
+     {UsageError("'-' (standard input and output) must be the only file")}, kPaper},
+};
+
+TEST(CommandLine, WhatAScriptSeesWhateverTheDisplay) {
+  for (const auto& display : kDisplaySettings) {
+    for (const Row& row : kRows) {
+      SCOPED_TRACE(std::string(row.what) + " " + ::testing::PrintToString(row.arguments) + " with " +
+                   ::testing::PrintToString(display));
+      TempFolder folder;
+      Make(folder, row.before);
+      ChildOptions options;
+      options.environment = display;
+      options.input = row.input;
+      options.outputReaderGone = row.outputReaderGone;
+      const ChildResult run = RunIn(folder, row.arguments, options);
+      EXPECT_EQ(run.exitStatus, row.exitStatus) << "signal " << run.signal;
+      EXPECT_TRUE(row.output.Matches(run.output))
+          << "stdout " << ::testing::PrintToString(run.output) << ", not " << ::testing::PrintToString(row.output);
+      EXPECT_TRUE(row.errors.Matches(run.errors))
+          << "stderr " << ::testing::PrintToString(run.errors) << ", not " << ::testing::PrintToString(row.errors);
+      EXPECT_EQ(Snapshot(folder), row.after);
+    }
+  }
+}
+
+// Every failure is one line, whatever it says: a script may count them, and runs in parallel may
+// share a stderr.
+TEST(CommandLine, EachFailedFileIsOneLine) {
+  TempFolder folder;
+  folder.Write("paper.tex", kSw);
+  ASSERT_EQ(::mkdir((folder / "texts").c_str(), 0755), 0);
+  const ChildResult run = RunIn(folder, {"fromsw", "1251", "missing.tex", "texts", "paper.tex", "two\nlines.tex"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.errors,
+            "kirlat: missing.tex: File not found.\n"
+            "kirlat: texts: File access denied.\n"
+            "kirlat: two\\nlines.tex: File not found.\n");
+  EXPECT_EQ(folder.Read("paper.tex"), kMerged);
+}
+
+// With every display variable set, as in a desktop's terminal, neither the window library nor any
+// Qt library is loaded: the dynamic loader, asked to tell what it loads, names neither.
+TEST(CommandLine, LoadsNoQtWhateverTheDisplay) {
+  const Arguments commandLines[] = {
+      {"fromsw", "1251", "paper.tex"},
+      {"tosw", "866", "missing.tex"},
+      {"fromsw", "1251", "-"},
+      {"--help"},
       {"fromsw", "855", "paper.tex"},
-      {"tosw", "cp866", "paper.tex"},
-      {"fromsw", "1251 ", "paper.tex"},
   };
-  for (const auto& arguments : cases) {
+  for (const auto& arguments : commandLines) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     TempFolder folder;
     folder.Write("paper.tex", kSw);
-    ASSERT_EQ(::mkdir((folder / "texts").c_str(), 0755), 0);
-    folder.Write("texts/paper.tex", kSw);
-    const auto before = Snapshot(folder);
-    const ChildResult run = RunIn(folder, arguments);
-    EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(run.errors, kUsage);
-    EXPECT_EQ(Snapshot(folder), before);
-    EXPECT_EQ(folder.Read("texts/paper.tex"), kSw);
+    ChildOptions options;
+    options.environment = {"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=offscreen", "LD_DEBUG=files"};
+    options.input = kSw;
+    const ChildResult run = RunIn(folder, arguments, options);
+    EXPECT_FALSE(run.timedOut);
+    ASSERT_NE(run.errors.find("file=libc.so.6"), std::string::npos) << "the loader told nothing: " << run.errors;
+    EXPECT_EQ(run.errors.find("libkirlat-window"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("libQt6"), std::string::npos) << run.errors;
   }
 }
 
@@ -163,19 +289,14 @@ TEST(CommandLine, EmptyArgumentsCountAsNothing) {
 }
 
 TEST(CommandLine, AskedForTheWindowWithoutADisplayItSaysSoAndExitsWith3) {
-  const Arguments cases[] = {
-      {},
-      {"fromsw", "paper.tex"},
-      {"fromsw", "1251", "paper.tex", "paper.tex"},
-  };
-  for (const auto& arguments : cases) {
+  for (const Arguments& arguments : {Arguments{}, Arguments{"", ""}}) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     TempFolder folder;
     folder.Write("paper.tex", kSw);
     const ChildResult run = RunIn(folder, arguments);
     EXPECT_EQ(run.exitStatus, 3);
-    EXPECT_NE(run.errors.find("graphical session"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find(kUsage.substr(0, kUsage.size() - 1)), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors,
+              "kirlat: the window needs a graphical session; without one, convert from the command line:\n" + kUsage);
     EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"paper.tex", kSw}}));
   }
 }

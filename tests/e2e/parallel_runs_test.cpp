@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/documents.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {
@@ -16,13 +17,8 @@ constexpr int kDocuments = 200;
 
 std::string Name(int i) { return "doc" + std::to_string(i) + ".tex"; }
 
-// A small SW document of its own for each number, with lines for the merge pass to join.
-std::string Document(int i) {
-  std::string text = "\\documentclass{article}\r\n";
-  for (int line = 0; line < 40 + i % 7; ++line)
-    text += "\\UNICODE{0x414}\\UNICODE{0x430} " + std::to_string(i * 100 + line) + (line % 3 ? " \r\n" : "%\r\n");
-  return text;
-}
+// A small SW document of its own for each number.
+std::string Document(int i) { return SwDocument(2000 + 10 * i, i); }
 
 std::string ConvertedAlone(const std::string& content) {
   TempFolder folder;
@@ -34,7 +30,7 @@ std::string ConvertedAlone(const std::string& content) {
 }
 
 TEST(ParallelRuns, XargsOverTwoHundredDocumentsInOneFolderConvertsEveryOne) {
-  for (const char* perCall : {"1"}) {
+  for (const char* perCall : {"1", "25"}) {
     SCOPED_TRACE(std::string(perCall) + " files per call");
     TempFolder folder;
     folder.Write("tmp.tex", "the user's scratch file");

@@ -1,10 +1,13 @@
-// The merge pass on any bytes: no crash, no sanitizer report, and no character lost or made up.
-// Joining lines removes only line ends and the "%" signs at them; moving a broken word moves
-// characters without dropping any.
+// The merge pass on any bytes: no crash, no sanitizer report, every line of the result ended alike,
+// no character lost or made up, and no paragraph break lost or made up. Joining lines removes only
+// line ends, the "%" signs at them and the blanks that start a line joined at a "%"; moving a broken
+// word moves characters without dropping any but those blanks. Blank lines stay as they are, and
+// only the empty line that ends a result after a join of the last line is new.
 
 #include <fcntl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "convert/short_line_merging.h"
 #include "tests/fuzz/memory_text.h"
@@ -13,8 +16,46 @@ namespace {
 
 std::string WithoutLineStructure(std::string_view text) {
   std::string kept;
-  std::copy_if(text.begin(), text.end(), std::back_inserter(kept), [](char c) { return c != '\r' && c != '\n' && c != '%'; });
+  std::copy_if(text.begin(), text.end(), std::back_inserter(kept),
+               [](char c) { return c != '\r' && c != '\n' && c != '%' && c != ' '; });
   return kept;
+}
+
+// LF where the text's first line end is a lone LF, else CR LF.
+std::string_view ResultLineEnd(std::string_view text) {
+  const std::size_t end = text.find_first_of("\r\n");
+  return end != std::string_view::npos && text[end] == '\n' ? "\n" : "\r\n";
+}
+
+// Lines each followed by `end`, with no other CR or LF.
+bool EveryLineEndedBy(std::string_view merged, std::string_view end) {
+  for (std::size_t at = merged.find_first_of("\r\n"); at != std::string_view::npos;
+       at = merged.find_first_of("\r\n", at + end.size()))
+    if (merged.substr(at, end.size()) != end) return false;
+  return merged.ends_with(end);
+}
+
+// The lines as the pass reads them: ended by CR LF, CR or LF, the empty text being one empty line.
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  do {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(std::min(text.size(), end + (text.substr(end, 2) == "\r\n" ? 2 : 1)));
+  } while (!text.empty());
+  return lines;
+}
+
+bool IsBlank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+
+std::size_t BlankLines(const std::vector<std::string_view>& lines) {
+  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), IsBlank));
+}
+
+bool KeepsParagraphBreaks(std::string_view text, std::string_view merged) {
+  const auto before = LinesOf(text), after = LinesOf(merged);
+  const std::size_t blankBefore = BlankLines(before), blankAfter = BlankLines(after);
+  return blankAfter == blankBefore || (blankAfter == blankBefore + 1 && after.back().empty());
 }
 
 }  // namespace
@@ -31,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MergeShortLines(input, output);
   output.Close();
   const std::string merged = out.Content();
-  if (merged.size() < 2 || !merged.ends_with("\r\n")) std::abort();
+  if (!EveryLineEndedBy(merged, ResultLineEnd(text))) std::abort();
   if (WithoutLineStructure(merged) != WithoutLineStructure(text)) std::abort();
+  if (!KeepsParagraphBreaks(text, merged)) std::abort();
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
-#include "tests/robust/documents.h"
+#include "tests/robust/conversions.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {

@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "tests/support/child_process.h"
-#include "tests/robust/documents.h"
+#include "tests/robust/conversions.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {
@@ -38,7 +38,7 @@ TEST(HostileInput, AFolderIsRefusedAndLeftAsItIs) {
   TempFolder folder;
   fs::create_directory(folder / "chapter.tex");
   folder.Write("chapter.tex/inside.tex", "kept");
-  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On("chapter.tex"))), "File access denied.\n");
+  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On("chapter.tex"))), "kirlat: chapter.tex: File access denied.\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"chapter.tex"});
   EXPECT_EQ(folder.Read("chapter.tex/inside.tex"), "kept");
 }
@@ -48,7 +48,7 @@ TEST(HostileInput, AFifoIsRefusedWithoutWaitingForAWriter) {
   ASSERT_EQ(::mkfifo((folder / "pipe.tex").c_str(), 0644), 0);
   const ChildResult run = RunIn(folder.Path(), FromSwMerging().On("pipe.tex"));
   EXPECT_FALSE(run.timedOut);
-  EXPECT_EQ(FailureOf(run), "File access denied.\n");
+  EXPECT_EQ(FailureOf(run), "kirlat: pipe.tex: File access denied.\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"pipe.tex"});
   EXPECT_TRUE(fs::is_fifo(folder / "pipe.tex"));
 }
@@ -59,7 +59,7 @@ TEST(HostileInput, ADeviceIsRefusedAndLeftAsItIs) {
   std::string device = "/dev/null";
   if (::geteuid() == 0 && ::mknod((folder / "null.tex").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
     device = folder / "null.tex";
-  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On(device))), "File access denied.\n");
+  EXPECT_EQ(FailureOf(RunIn(folder.Path(), ToSw().On(device))), "kirlat: " + device + ": File access denied.\n");
   EXPECT_TRUE(fs::is_character_file(device));
   EXPECT_FALSE(folder.Exists("tmp.tex"));
   EXPECT_FALSE(fs::exists(fs::path(device).parent_path() / "tmp.tex"));
@@ -70,7 +70,9 @@ TEST(HostileInput, ADeviceIsRefusedAndLeftAsItIs) {
 
 // The input's link is followed for reading; the renames then move the link itself: the backup name
 // holds the link, still leading to the untouched target, and the result is a file of its own.
-TEST(HostileInput, ALinkAsInputIsReadThroughAndItsTargetKept) {
+// Converting a symbolic link in place would put a file where the link was and leave the file it
+// leads to unconverted; as root, `kirlat tosw 1251 /dev/stdin` would replace the system's link.
+TEST(HostileInput, ALinkAsTheDocumentIsRefusedNamingWhereItLeads) {
   for (const std::string target : {"target.tex", "sub/target.tex"}) {
     SCOPED_TRACE(target);
     TempFolder folder;
@@ -79,16 +81,16 @@ TEST(HostileInput, ALinkAsInputIsReadThroughAndItsTargetKept) {
     folder.Write(target, content);
     fs::create_symlink(target, folder / "link.tex");
     const ChildResult run = RunIn(folder.Path(), ToSw().On("link.tex"));
-    ASSERT_TRUE(run.Succeeded()) << run.errors;
-    EXPECT_EQ(folder.Read("link.tex"), ConvertedAlone(ToSw(), content));
-    EXPECT_FALSE(fs::is_symlink(folder / "link.tex"));
-    EXPECT_TRUE(fs::is_symlink(folder / "link.~te"));
-    EXPECT_EQ(fs::read_symlink(folder / "link.~te"), target);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.errors.find("symbolic link to " + target), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::is_symlink(folder / "link.tex"));
     EXPECT_EQ(folder.Read(target), content);
+    std::vector<std::string> names = {"link.tex", "sub"};
+    if (target == "target.tex") names.push_back(target);
+    EXPECT_EQ(folder.Names(), names);
   }
 }
 
-// A tmp.tex that is a link is removed, never written through: what it leads to stays as it is.
 // A link named tmp.tex, wherever it leads, is the user's: neither it nor what it leads to changes.
 TEST(HostileInput, ALinkNamedTmpTexAndWhatItLeadsToAreLeftAlone) {
   const std::string document = "\\UNICODE{0x414}a \r\nb\r\n";
@@ -177,7 +179,7 @@ class UnprivilegedFolder {
 TEST(HostileInput, AnUnreadableInputIsAccessDeniedAndChangesNothing) {
   UnprivilegedFolder folder;
   folder.Write("paper.tex", "\xC0\r\n", fs::perms::owner_write);
-  EXPECT_EQ(FailureOf(folder.Run(ToSw().On("paper.tex"))), "File access denied.\n");
+  EXPECT_EQ(FailureOf(folder.Run(ToSw().On("paper.tex"))), "kirlat: paper.tex: File access denied.\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"paper.tex"});
   EXPECT_EQ(ReadFile(folder / "paper.tex"), "\xC0\r\n");
 }
@@ -188,7 +190,7 @@ TEST(HostileInput, AFolderWithoutWritePermissionIsAccessDeniedAndChangesNothing)
     UnprivilegedFolder folder;
     folder.Write("paper.tex", "\\UNICODE{0x410}\xC0\r\n", fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(FailureOf(folder.Run(conversion->On("paper.tex"))), "File access denied.\n");
+    EXPECT_EQ(FailureOf(folder.Run(conversion->On("paper.tex"))), "kirlat: paper.tex: File access denied.\n");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"paper.tex"});
     EXPECT_EQ(ReadFile(folder / "paper.tex"), "\\UNICODE{0x410}\xC0\r\n");
   }
@@ -212,16 +214,18 @@ class SmallDisk {
   bool mounted_;
 };
 
+const std::string kDiskFull =
+    "kirlat: paper.tex: I/O error 112. The disk is full, or the file is larger than allowed.\n";
+
 // A Russian TeX file whose SW form is about nine times larger: it fits, its result does not.
 void ExpectDiskFullLosesNothing(const std::string& folder, const ChildOptions& options) {
   const std::string document = RussianTexDocument(200 << 10, 3);
   WriteFile(folder + "/paper.tex", document);
   const ChildResult run = RunIn(folder, ToSw().On("paper.tex"), options);
-  EXPECT_EQ(FailureOf(run), "I/O error 112.\n");
+  EXPECT_EQ(FailureOf(run), kDiskFull);
   EXPECT_EQ(ReadFile(folder + "/paper.tex"), document);
   EXPECT_FALSE(fs::exists(folder + "/paper.~te"));
-  // The working file keeps what was written before the disk filled; nothing else has appeared.
-  fs::remove(folder + "/tmp.tex");
+  // Nothing has appeared: a part of the result would only keep the disk full.
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"paper.tex"});
@@ -234,15 +238,15 @@ TEST(HostileInput, AFullDiskIsError112AndKeepsTheDocument) {
   ExpectDiskFullLosesNothing(folder.Path(), {});
 }
 
-// The disk fills while the merged result is written: the part written goes, the previous content
-// is back under the document's name, and the working file holds the whole first pass.
-TEST(HostileInput, AFullDiskDuringTheMergePassPutsThePreviousContentBack) {
+// The disk fills while the merged result is written: the document stays, and no working file is
+// left behind to keep the disk full.
+TEST(HostileInput, AFullDiskDuringTheMergePassLeavesTheDocumentAndNothingElse) {
   TempFolder folder;
   const SmallDisk disk(folder.Path(), "2m");
   if (!disk.Mounted()) GTEST_SKIP() << "needs root and a mountable tmpfs";
   const std::string document = SwDocument(600 << 10, 5);
   const std::string firstPass = ConvertedAlone(FromSwPlain(), document);
-  const std::string merged = ConvertedAlone(FromSwMerging(), document);
+  const std::string merged = ConvertedAlone(FromSwMerging(), document);  // sizes the room left
   folder.Write("paper.tex", document);
   // Leave room for the first pass and half the merged result, in whole pages as tmpfs counts.
   constexpr std::size_t kPage = 4096;
@@ -252,10 +256,9 @@ TEST(HostileInput, AFullDiskDuringTheMergePassPutsThePreviousContentBack) {
   ASSERT_GT(free, room);
   folder.Write("filler", std::string(free - room, 'f'));
 
-  EXPECT_EQ(FailureOf(RunIn(folder.Path(), FromSwMerging().On("paper.tex"))), "I/O error 112.\n");
+  EXPECT_EQ(FailureOf(RunIn(folder.Path(), FromSwMerging().On("paper.tex"))), kDiskFull);
   EXPECT_EQ(folder.Read("paper.tex"), document);
-  EXPECT_EQ(folder.Read("tmp.tex"), firstPass);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"filler", "paper.tex", "tmp.tex"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"filler", "paper.tex"}));
 }
 
 TEST(HostileInput, AFileSizeLimitIsError112AndKeepsTheDocument) {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
-#include "tests/robust/documents.h"
+#include "tests/robust/conversions.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {
@@ -146,6 +146,33 @@ TEST_P(KilledAtAnyMoment, AtTimesSpreadOverTheRun) {
   EXPECT_GT(phases.untouched, 0);
 }
 
+// Ctrl-C, a terminal closed, a system going down: the program ends by the signal, as the shell
+// expects of it (exit status 128 plus its number), and the files are as a kill leaves them.
+TEST_P(KilledAtAnyMoment, ByTheSignalsThatEndPrograms) {
+  const KillCase c = Case(kSanitized ? GetParam().timedSize / 4 : GetParam().timedSize);
+  TempFolder folder;
+  const auto lastSignal = RunTime(folder, c);
+  constexpr int kPoints = 6;
+  Phases phases;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int i = 0; i < kPoints && !HasFailure(); ++i) {
+      const auto delay = lastSignal * i / (kPoints - 1);
+      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay.count()) + " us");
+      folder.Write(kDocument, c.original);
+      ChildOptions options;
+      options.folder = folder.Path();
+      ChildProcess child(c.conversion.On(kDocument), options);
+      std::this_thread::sleep_for(delay);
+      child.Kill(signal);
+      const ChildResult run = child.Wait();
+      EXPECT_TRUE(run.Succeeded() || run.signal == signal) << "exit " << run.exitStatus.value_or(-1) << ": " << run.errors;
+      ExpectNothingLost(folder, c, phases);
+      ExpectNextConversionWorks(folder, c);
+    }
+  }
+  EXPECT_EQ(phases.betweenRenames + phases.writingResult, 0);
+}
+
 TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
   if (!TracingAvailable()) GTEST_SKIP() << "ptrace is not allowed here";
   const KillCase c = Case(GetParam().tracedSize);
@@ -172,17 +199,26 @@ TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
                  " (number " + std::to_string(calls[k].number) + ")");
     folder.Write(kDocument, c.original);
     ChildProcess child(c.conversion.On(kDocument), options);
-    ASSERT_TRUE(SyscallTracer(child).KillBeforeCall(k));
-    EXPECT_TRUE(child.Wait().Killed());
+    // A run may make a call or two fewer than the recorded one at its very end (the sanitizers'
+    // run-time, for one); one that ends before the kill point must then have succeeded.
+    const bool reached = SyscallTracer(child).KillBeforeCall(k);
+    const ChildResult run = child.Wait();
+    if (reached) {
+      EXPECT_TRUE(run.Killed());
+    } else {
+      EXPECT_TRUE(run.Succeeded()) << "ended before the kill point: " << run.errors;
+    }
     ExpectNothingLost(folder, c, phases);
     ExpectNextConversionWorks(folder, c);
   }
   std::cout << "[ figures  ] " << c.conversion.name << ": " << killed << " kills before system calls survived ("
             << phases.untouched << " before the renames, " << phases.betweenRenames << " between, "
             << phases.writingResult << " writing the merged result, " << phases.done << " after)\n";
-  EXPECT_GT(phases.betweenRenames, 0);
-  // The merged result is written without a name and takes the document's only when whole.
+  // The result and the document swap names in one step: the document's name never stands empty,
+  // and never holds a part of the result.
+  EXPECT_EQ(phases.betweenRenames, 0);
   EXPECT_EQ(phases.writingResult, 0);
+  EXPECT_GT(phases.done, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, KilledAtAnyMoment,

@@ -2,49 +2,88 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace kirlat {
 namespace {
 
+using Arguments = std::vector<std::string>;
+
+std::string Describe(const CommandLine& commandLine) {
+  struct {
+    std::string operator()(const OpenWindow&) const { return "the window"; }
+    std::string operator()(const ShowHelp&) const { return "help"; }
+    std::string operator()(const ShowVersion&) const { return "version"; }
+    std::string operator()(const UsageError& error) const { return "usage error: " + error.reason; }
+    std::string operator()(const Conversion& c) const {
+      std::string text = c.action == Action::kFromSW ? "fromsw " : "tosw ";
+      text += std::to_string(c.codePage) + (c.merge ? " merging" : " plain");
+      for (const auto& file : c.files) text += " [" + file + "]";
+      return text;
+    }
+  } describe;
+  return std::visit(describe, commandLine);
+}
+
 TEST(CommandLine, EmptyItemsCountAsNothing) {
   const char* argv[] = {"kirlat", "", "fromsw", "", "866", "my paper.tex", ""};
-  EXPECT_EQ(ArgumentsOf(7, const_cast<char**>(argv)), (std::vector<std::string>{"fromsw", "866", "my paper.tex"}));
+  EXPECT_EQ(ArgumentsOf(7, const_cast<char**>(argv)), (Arguments{"fromsw", "866", "my paper.tex"}));
 }
 
 struct ParseCase {
-  std::vector<std::string> arguments;
-  std::optional<CommandLine::Action> action;  // nullopt: no conversion
-  int codePage;
+  Arguments arguments;
+  CommandLine expected;
 };
 
-TEST(CommandLine, ExactlyThreeExactWordsNameAConversion) {
-  using Action = CommandLine::Action;
+TEST(CommandLine, WhatTheArgumentsAskFor) {
+  using enum Action;
   const ParseCase cases[] = {
-      {{"fromsw", "866", "paper.tex"}, Action::kFromSW, 866},
-      {{"fromsw", "1251", "/texts/my paper.tex"}, Action::kFromSW, 1251},
-      {{"tosw", "1251", "paper.tex"}, Action::kToSW, 1251},
-      {{"tosw", "866", "-x.tex"}, Action::kToSW, 866},
-      {{"FROMSW", "866", "paper.tex"}, std::nullopt, 0},
-      {{"fromsw", "855", "paper.tex"}, std::nullopt, 0},
-      {{"fromsw", "cp866", "paper.tex"}, std::nullopt, 0},
-      {{"fromsw", "0866", "paper.tex"}, std::nullopt, 0},
-      {{"fromsw", "866 ", "paper.tex"}, std::nullopt, 0},
-      {{"fromsw", "866", "/texts/"}, std::nullopt, 0},
-      {{"fromsw", "866", "C:\\texts\\"}, Action::kFromSW, 866},  // a backslash is part of a name here
-      {{"convert", "866", "paper.tex"}, std::nullopt, 0},
-      {{"fromsw", "866"}, std::nullopt, 0},
-      {{"fromsw", "866", "a.tex", "b.tex"}, std::nullopt, 0},
+      {{}, OpenWindow{}},
+      {{"fromsw", "866", "paper.tex"}, Conversion{kFromSW, 866, {"paper.tex"}}},
+      {{"fromsw", "1251", "/texts/my paper.tex"}, Conversion{kFromSW, 1251, {"/texts/my paper.tex"}}},
+      {{"tosw", "1251", "a.tex", "b.tex", "a.tex"}, Conversion{kToSW, 1251, {"a.tex", "b.tex", "a.tex"}}},
+      // Everything after the action is an operand: names that look like options are files.
+      {{"tosw", "866", "-x.tex", "--help", "--"}, Conversion{kToSW, 866, {"-x.tex", "--help", "--"}}},
+      {{"fromsw", "866", "texts/"}, Conversion{kFromSW, 866, {"texts/"}}},
+      {{"fromsw", "866", "C:\\texts\\"}, Conversion{kFromSW, 866, {"C:\\texts\\"}}},
+      {{"fromsw", "1251", "-"}, Conversion{kFromSW, 1251, {"-"}}},
+      {{"--", "fromsw", "1251", "a.tex"}, Conversion{kFromSW, 1251, {"a.tex"}}},
+      // Options.
+      {{"--help"}, ShowHelp{}},
+      {{"-h"}, ShowHelp{}},
+      {{"--version"}, ShowVersion{}},
+      {{"-V"}, ShowVersion{}},
+      {{"-V", "--help"}, ShowVersion{}},  // the first one counts
+      {{"-h", "fromsw", "855"}, ShowHelp{}},
+      {{"--", "-h"}, UsageError{"unknown action '-h'"}},
+      {{"-x", "fromsw", "1251", "a.tex"}, UsageError{"unknown option '-x'"}},
+      {{"--verbose", "--help"}, UsageError{"unknown option '--verbose'"}},
+      {{"-hV"}, UsageError{"unknown option '-hV'"}},
+      {{"-H"}, UsageError{"unknown option '-H'"}},
+      {{"--"}, UsageError{"no action given"}},
+      // The words, compared exactly.
+      {{"FROMSW", "866", "paper.tex"}, UsageError{"unknown action 'FROMSW'"}},
+      {{"convert", "866", "paper.tex"}, UsageError{"unknown action 'convert'"}},
+      {{"paper.tex"}, UsageError{"unknown action 'paper.tex'"}},
+      {{"-", "866", "paper.tex"}, UsageError{"unknown action '-'"}},
+      {{"fromsw", "855", "paper.tex"}, UsageError{"unknown code page '855'"}},
+      {{"fromsw", "cp866", "paper.tex"}, UsageError{"unknown code page 'cp866'"}},
+      {{"fromsw", "0866", "paper.tex"}, UsageError{"unknown code page '0866'"}},
+      {{"fromsw", "866 ", "paper.tex"}, UsageError{"unknown code page '866 '"}},
+      {{"fromsw", "paper.tex"}, UsageError{"unknown code page 'paper.tex'"}},
+      // Too few.
+      {{"fromsw"}, UsageError{"no code page given"}},
+      {{"tosw", "1251"}, UsageError{"no file given"}},
+      // Standard input and output are one stream each: "-" stands alone.
+      {{"fromsw", "1251", "-", "a.tex"}, UsageError{"'-' (standard input and output) must be the only file"}},
+      {{"fromsw", "1251", "a.tex", "-"}, UsageError{"'-' (standard input and output) must be the only file"}},
+      {{"tosw", "866", "-", "-"}, UsageError{"'-' (standard input and output) must be the only file"}},
   };
   for (const auto& c : cases) {
-    const auto parsed = ParseCommandLine(c.arguments);
-    ASSERT_EQ(parsed.has_value(), c.action.has_value()) << ::testing::PrintToString(c.arguments);
-    if (!parsed) continue;
-    EXPECT_EQ(parsed->action, *c.action);
-    EXPECT_EQ(parsed->codePage, c.codePage);
-    EXPECT_EQ(parsed->path, c.arguments[2]);
+    const CommandLine parsed = ParseCommandLine(c.arguments);
+    EXPECT_EQ(parsed, c.expected) << ::testing::PrintToString(c.arguments) << " gave " << Describe(parsed)
+                                  << ", not " << Describe(c.expected);
   }
 }
 

@@ -24,7 +24,7 @@ namespace {
 constexpr uid_t kNobody = 65534;
 
 std::vector<std::string> ChildEnvironment(const ChildOptions& options) {
-  std::vector<std::string> environment;
+  std::vector<std::string> environment = options.environment;
   std::string sanitizerOptions = "ASAN_OPTIONS=";
   for (char** entry = environ; *entry; ++entry) {
     const std::string text = *entry;
@@ -47,14 +47,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void StartChild(const ChildOptions& options, int outputFd, int errorsFd, char** argv, char** envp) {
-  const int nullFd = ::open("/dev/null", O_RDONLY);
-  if (nullFd < 0 || ::dup2(nullFd, 0) < 0 || ::dup2(outputFd, 1) < 0 || ::dup2(errorsFd, 2) < 0 ||
+[[noreturn]] void StartChild(const ChildOptions& options, int inputFd, int outputFd, int errorsFd, char** argv,
+                             char** envp) {
+  if (inputFd < 0) inputFd = ::open("/dev/null", O_RDONLY);
+  if (inputFd < 0 || ::dup2(inputFd, 0) < 0 || ::dup2(outputFd, 1) < 0 || ::dup2(errorsFd, 2) < 0 ||
       ::chdir(options.folder.c_str()) != 0)
     ::_exit(126);
   if (options.fileSizeLimit) {
     const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit), static_cast<rlim_t>(*options.fileSizeLimit)};
-    ::signal(SIGXFSZ, SIG_IGN);
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
   }
   if (options.unprivileged && ::geteuid() == 0 &&
@@ -79,19 +79,40 @@ std::string Content(int fd) {
   return content;
 }
 
+// A memory file that holds `bytes`, to be read from its start.
+int InputFile(const std::string& bytes) {
+  const int fd = ::memfd_create("stdin", MFD_CLOEXEC);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+      ::lseek(fd, 0, SEEK_SET) != 0)
+    throw std::runtime_error("cannot make the child's input");
+  return fd;
+}
+
+// The writing end of a pipe nobody reads any more: every write to it fails with EPIPE.
+int PipeWithoutReader() {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+  ::close(ends[0]);
+  return ends[1];
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const ChildOptions& options) {
   outputFd_ = ::memfd_create("stdout", MFD_CLOEXEC);
   errorsFd_ = ::memfd_create("stderr", MFD_CLOEXEC);
   if (outputFd_ < 0 || errorsFd_ < 0) throw std::runtime_error("memfd_create failed");
+  const int inputFd = options.input ? InputFile(*options.input) : -1;
+  const int childOutputFd = options.outputReaderGone ? PipeWithoutReader() : outputFd_;
   std::vector<std::string> argvTexts = arguments;
   std::vector<std::string> envTexts = ChildEnvironment(options);
   std::vector<char*> argv = Pointers(argvTexts);
   std::vector<char*> envp = Pointers(envTexts);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) StartChild(options, outputFd_, errorsFd_, argv.data(), envp.data());
+  if (pid_ == 0) StartChild(options, inputFd, childOutputFd, errorsFd_, argv.data(), envp.data());
+  if (inputFd >= 0) ::close(inputFd);
+  if (childOutputFd != outputFd_) ::close(childOutputFd);
   if (options.traced) {
     // The child stops with SIGTRAP once its exec has succeeded.
     if (!WIFSTOPPED(NextEvent())) throw std::runtime_error("traced child did not stop");
@@ -109,7 +130,7 @@ ChildProcess::~ChildProcess() {
   ::close(errorsFd_);
 }
 
-void ChildProcess::Kill() { ::kill(pid_, SIGKILL); }
+void ChildProcess::Kill(int signal) { ::kill(pid_, signal); }
 
 bool ChildProcess::Reap(bool block, int& status) {
   rusage usage{};

@@ -3,19 +3,23 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kirlat::testing {
 
-// How a child is started. It always runs without a display, so the program takes its command-line
-// path, with stdin on /dev/null and stderr captured.
+// How a child is started. It runs without a display unless `environment` gives one, with stdin on
+// /dev/null unless `input` is given, and stdout and stderr captured.
 struct ChildOptions {
   std::string folder = ".";                   // the child's current folder
   bool unprivileged = false;                  // as user and group 65534 (nobody), when we are root
-  std::optional<long long> fileSizeLimit;     // RLIMIT_FSIZE; SIGXFSZ ignored, so writes fail with EFBIG
+  std::optional<long long> fileSizeLimit;     // RLIMIT_FSIZE, with SIGXFSZ as the child leaves it
   bool traced = false;                        // stopped at its first instruction, for SyscallTracer
+  std::vector<std::string> environment;       // "NAME=value" entries added to ours
+  std::optional<std::string> input;           // what the child reads on stdin
+  bool outputReaderGone = false;              // stdout a pipe whose reading end is already closed
 };
 
 struct ChildResult {
@@ -38,7 +42,7 @@ class ChildProcess {
   ~ChildProcess();
 
   pid_t Pid() const { return pid_; }
-  void Kill();
+  void Kill(int signal = SIGKILL);
   // Waits for its end; a child still running after `limit` is killed and marked timed out.
   ChildResult Wait(std::chrono::milliseconds limit = std::chrono::seconds(120));
 

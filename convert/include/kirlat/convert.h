@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kirlat {
 
@@ -16,12 +17,16 @@ namespace kirlat {
 // this one, UTF-8, what LaTeX reads today. Any other number is std::invalid_argument.
 inline constexpr int kUtf8CodePage = 65001;
 
+// What a conversion that succeeded wants the user to know, in the rare case that it has anything
+// to say: an empty list usually.
+using Warnings = std::vector<std::string>;
+
 // SW document to Russian TeX in code page 866, 1251 or 65001; with `merge`, short lines are
 // rejoined.
-void ConvertFromSW(int codePage, bool merge, const std::string& path);
+Warnings ConvertFromSW(int codePage, bool merge, const std::string& path);
 
 // Russian TeX in code page 866, 1251 or 65001 to SW document.
-void ConvertToSW(int codePage, const std::string& path);
+Warnings ConvertToSW(int codePage, const std::string& path);
 
 // The same conversions from one open descriptor to another (a pipe, a terminal, a file), read to
 // its end and written as converted; nothing is made on disk, and neither descriptor is closed.

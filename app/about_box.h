@@ -4,19 +4,19 @@
 #include <memory>
 
 namespace Ui {
-class TAboutBox;
+class AboutBox;
 }
 
 namespace kirlat {
 
 // The About box: what the program converts, its version, who makes it and where to turn. Created
 // once and hidden; each showing is modal and leaves nothing changed.
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAboutBox(QWidget* parent);
-  ~TAboutBox() override;
+  explicit AboutBox(QWidget* parent);
+  ~AboutBox() override;
 
   // Scales the box, its components and its font by numerator/denominator, as for a font
   // resolution of `numerator` dots per inch on a box drawn at `denominator`.
@@ -26,10 +26,9 @@ class TAboutBox : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void OKButtonClick();
   void FitLabelsToText();
 
-  std::unique_ptr<Ui::TAboutBox> ui;
+  std::unique_ptr<Ui::AboutBox> ui;
 };
 
 }  // namespace kirlat

@@ -1,11 +1,10 @@
-#include "app/Unit2.h"
+#include "app/about_box.h"
 
 #include <QShowEvent>
 
-#include "app/error_report.h"
 #include "app/screen_centre.h"
 #include "app/shell_font.h"
-#include "ui_Unit2.h"
+#include "ui_about_box.h"
 
 namespace kirlat {
 
@@ -36,21 +35,21 @@ void SetTextColour(QLabel& label, const QColor& colour) {
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutBox>()) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::AboutBox>()) {
   ui->setupUi(this);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   setFont(ShellFont());
   const QColor navy(0x00, 0x00, 0x80);
   for (QLabel* label : {ui->Copyright, ui->Label1, ui->Label3}) SetTextColour(*label, navy);
-  connect(ui->OKButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { OKButtonClick(); }); });
+  connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
   setFixedSize(kClientSize);
   ScaleBy(logicalDpiY(), kDesignResolution);
 }
 
-TAboutBox::~TAboutBox() = default;
+AboutBox::~AboutBox() = default;
 
-void TAboutBox::ScaleBy(int numerator, int denominator) {
+void AboutBox::ScaleBy(int numerator, int denominator) {
   const auto scaled = [&](int value) { return (value * numerator + denominator / 2) / denominator; };
   for (QWidget* child : findChildren<QWidget*>()) {
     const QRect place = child->geometry();
@@ -63,18 +62,16 @@ void TAboutBox::ScaleBy(int numerator, int denominator) {
   FitLabelsToText();
 }
 
-void TAboutBox::FitLabelsToText() {
+void AboutBox::FitLabelsToText() {
   for (QLabel* label : {ui->ProductName, ui->Label2, ui->Version, ui->Label4, ui->Copyright})
     FitToText(*label, Anchor::kCentre);
   FitToText(*ui->Label1, Anchor::kLeft);
   FitToText(*ui->Label3, Anchor::kRight);
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void AboutBox::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) CentreOnScreen(*this);
   QDialog::showEvent(event);
 }
-
-void TAboutBox::OKButtonClick() { accept(); }
 
 }  // namespace kirlat

@@ -1,10 +1,8 @@
-#include "tests/robust/documents.h"
+#include "tests/support/documents.h"
 
-#include <map>
+#include <cstdio>
 #include <random>
 
-#include "tests/support/child_process.h"
-#include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {
 
@@ -30,7 +28,7 @@ std::string LineEnd(std::mt19937& random) {
 std::string SwDocument(std::size_t size, unsigned seed) {
   std::mt19937 random(seed);
   const std::vector<std::string> markup = {"\\section{", "}", "$x^2$", "\\emph{", "50\\%", "% note", "\\\\"};
-  std::string text;
+  std::string text = Escape(0x410);
   text.reserve(size + 256);
   while (text.size() < size) {
     const unsigned words = random() % 9;
@@ -60,40 +58,6 @@ std::string RussianTexDocument(std::size_t size, unsigned seed) {
     text += "\r\n";
   }
   return text;
-}
-
-std::vector<std::string> Conversion::On(const std::string& file) const {
-  std::vector<std::string> arguments = command;
-  arguments.push_back(file);
-  return arguments;
-}
-
-const Conversion& FromSwMerging() {
-  static const Conversion conversion{"fromsw merging", {KIRLAT_PROGRAM, "fromsw", "1251"}};
-  return conversion;
-}
-
-const Conversion& FromSwPlain() {
-  static const Conversion conversion{"fromsw without merging", {KIRLAT_DRIVER, "fromsw-plain", "1251"}};
-  return conversion;
-}
-
-const Conversion& ToSw() {
-  static const Conversion conversion{"tosw", {KIRLAT_PROGRAM, "tosw", "1251"}};
-  return conversion;
-}
-
-std::string ConvertedAlone(const Conversion& conversion, const std::string& content) {
-  static std::map<std::pair<std::string, std::string>, std::string> results;
-  const auto key = std::make_pair(conversion.name, content);
-  if (const auto found = results.find(key); found != results.end()) return found->second;
-  TempFolder folder;
-  folder.Write("paper.tex", content);
-  ChildOptions options;
-  options.folder = folder.Path();
-  const ChildResult run = RunChild(conversion.On("paper.tex"), options);
-  if (!run.Succeeded()) throw std::runtime_error(conversion.name + " failed alone: " + run.errors);
-  return results[key] = folder.Read("paper.tex");
 }
 
 }  // namespace kirlat::testing

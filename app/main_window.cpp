@@ -1,0 +1,118 @@
+#include "app/main_window.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QLayout>
+#include <QPixmap>
+#include <QShowEvent>
+#include <algorithm>
+
+#include "app/about_box.h"
+#include "app/error_report.h"
+#include "app/screen_centre.h"
+#include "app/shell_font.h"
+#include "app/wait_cursor.h"
+#include <kirlat/convert.h>
+#include "ui_main_window.h"
+
+namespace kirlat {
+
+namespace {
+
+// The speed buttons' bitmap holds two 16 by 16 images side by side: the hand in colour for use,
+// the same hand in greys for the disabled state. Its bottom-left pixel gives the colour that is
+// transparent in both.
+QIcon GlyphIcon() {
+  const QImage glyph(QStringLiteral(":/images/hand.bmp"));
+  QPixmap pixmap = QPixmap::fromImage(glyph);
+  pixmap.setMask(pixmap.createMaskFromColor(glyph.pixelColor(0, glyph.height() - 1), Qt::MaskInColor));
+  const int half = glyph.width() / 2;
+  QIcon icon;
+  icon.addPixmap(pixmap.copy(0, 0, half, glyph.height()), QIcon::Normal);
+  icon.addPixmap(pixmap.copy(half, 0, half, glyph.height()), QIcon::Disabled);
+  return icon;
+}
+
+// A radio group's first item is code page 866, its second 1251.
+int CodePageOf(const QRadioButton& firstItem) { return firstItem.isChecked() ? 866 : 1251; }
+
+// The bytes by which the file system knows the file.
+std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+// "Все файлы" (all files) is "*": "*.*" would leave out the many names here that have no dot.
+MainWindow::MainWindow()
+    : ui(std::make_unique<Ui::MainWindow>()),
+      fromSWDialog_(this, QStringLiteral("Открыть файл SW/SWP/SN Document"),
+                    {{QStringLiteral("SW/SWP/SN Document (*.tex)"), QStringLiteral("*.tex")},
+                     {QStringLiteral("Все файлы"), QStringLiteral("*")}}),
+      toSWDialog_(this, QStringLiteral("Открыть файл LaTeX (с кириллическим текстом)"),
+                  {{QStringLiteral("LaTeX (*.tex)"), QStringLiteral("*.tex")},
+                   {QStringLiteral("Все файлы"), QStringLiteral("*")}}) {
+  ui->setupUi(this);
+  setFont(ShellFont());
+  ui->N1->setFont(ShellFont());
+  fromSWDialog_.setObjectName(QStringLiteral("OpenDialog1"));
+  toSWDialog_.setObjectName(QStringLiteral("OpenDialog2"));
+
+  // The system's font may be wider than the one the layout was drawn for: the check box grows to
+  // show its whole text, into the free space to its right.
+  ui->cbMerge->resize(std::max(ui->cbMerge->width(), ui->cbMerge->sizeHint().width()), ui->cbMerge->height());
+
+  const QIcon glyph = GlyphIcon();
+  ui->sbConvert1->setIcon(glyph);
+  ui->sbConvert2->setIcon(glyph);
+
+  // Fixed size: the pages fill a client area of 292 by 120 pixels below the menu bar. The window
+  // can be minimised, not maximised.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+  connect(ui->sbConvert1, &QToolButton::clicked, this, &MainWindow::convertFromSW);
+  connect(ui->sbConvert2, &QToolButton::clicked, this, &MainWindow::convertToSW);
+  connect(ui->N2, &QAction::triggered, this, &MainWindow::quit);
+  connect(ui->N4, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::SetAboutBox(AboutBox* aboutBox) { aboutBox_ = aboutBox; }
+
+void MainWindow::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) CentreOnScreen(*this);
+  QMainWindow::showEvent(event);
+}
+
+void MainWindow::convertFromSW() {
+  RunGuarded([this] {
+    const std::optional<QString> path = fromSWDialog_.Execute();
+    if (!path) return;
+    const int codePage = CodePageOf(*ui->rg1Item0);
+    const WaitCursor waitCursor;
+    ConvertFromSW(codePage, ui->cbMerge->isChecked(), FileSystemName(*path));
+  });
+}
+
+void MainWindow::convertToSW() {
+  RunGuarded([this] {
+    const std::optional<QString> path = toSWDialog_.Execute();
+    if (!path) return;
+    const int codePage = CodePageOf(*ui->rg2Item0);
+    const WaitCursor waitCursor;
+    ConvertToSW(codePage, FileSystemName(*path));
+  });
+}
+
+// Closing the main window ends the program, whether from this menu item or the close box.
+void MainWindow::quit() {
+  RunGuarded([this] { close(); });
+}
+
+void MainWindow::showAbout() {
+  RunGuarded([this] { aboutBox_->exec(); });
+}
+
+}  // namespace kirlat

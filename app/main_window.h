@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "app/open_dialog.h"
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace kirlat {
+
+class AboutBox;
+
+// The main window: a page for each direction of conversion, each with its code page and its
+// convert button, and the menu that ends the program or shows the About box.
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  MainWindow();
+  ~MainWindow() override;
+
+  // The box that "?" shows; it is created after this window.
+  void SetAboutBox(AboutBox* aboutBox);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private slots:
+  // Each runs under RunGuarded: an error ends it with the error box, and the window goes on.
+  void convertFromSW();
+  void convertToSW();
+  void quit();
+  void showAbout();
+
+ private:
+  std::unique_ptr<Ui::MainWindow> ui;
+  OpenFileDialog fromSWDialog_;
+  OpenFileDialog toSWDialog_;
+  AboutBox* aboutBox_ = nullptr;
+};
+
+}  // namespace kirlat

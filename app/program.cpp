@@ -1,0 +1,49 @@
+#include "app/program.h"
+
+#include <unistd.h>
+
+#include <csignal>
+
+#include "app/conversion_run.h"
+#include "app/exit_status.h"
+#include "app/usage.h"
+#include "app/whole_write.h"
+#include "app/window_library.h"
+
+namespace kirlat {
+
+namespace {
+
+// A write to a pipe whose reader has gone, or past the file size limit, then fails like any other
+// file operation: a message and exit status 1 rather than a silent end by signal.
+void IgnoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int Print(int fd, const std::string& text, int exitStatus) {
+  WriteWhole(fd, text);
+  return exitStatus;
+}
+
+// What each kind of command line does, to the exit status.
+struct Run {
+  int operator()(const OpenWindow&) const { return RunWindowLibrary(); }
+  int operator()(const ShowHelp&) const { return Print(STDOUT_FILENO, HelpText(), exit_status::kSuccess); }
+  int operator()(const ShowVersion&) const { return Print(STDOUT_FILENO, VersionText(), exit_status::kSuccess); }
+  int operator()(const UsageError& error) const {
+    return Print(STDERR_FILENO, UsageErrorText(error.reason), exit_status::kUsageError);
+  }
+  int operator()(const Conversion& conversion) const { return RunConversion(conversion); }
+};
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& arguments) { return RunCommandLine(ParseCommandLine(arguments)); }
+
+int RunCommandLine(const CommandLine& commandLine) {
+  IgnoreWriteSignals();
+  return std::visit(Run(), commandLine);
+}
+
+}  // namespace kirlat
