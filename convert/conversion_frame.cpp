@@ -3,7 +3,7 @@
 #include <pthread.h>
 
 #include <csignal>
-#include <optional>
+#include <algorithm>
 
 #include "conversion_files.h"
 #include "file_names.h"
@@ -142,25 +142,64 @@ void ReplaceWithBackup(const ConversionPaths& paths, File& document, WorkingFile
   result.Keep();
 }
 
-// Runs `pass` from `source` to `target`, whose content is then flushed to the disk when it is to
-// become the document.
-void RunPass(const Pass& pass, File& source, File& target, bool durable) {
-  TextInput input(source);
-  TextOutput output(target);
+// How much of the document a pass has read, and whether it read to the end.
+struct DocumentRead {
+  std::size_t bytes = 0;
+  bool whole = false;
+};
+
+// Runs `pass` from the document into the result, whose content is then flushed to the disk.
+void RunPass(const Pass& pass, File& document, DocumentRead& read, File& result) {
+  TextInput input([&](char* buffer, std::size_t size) {
+    const std::size_t count = document.Read(buffer, size);
+    read.bytes += count;
+    read.whole = count == 0;
+    return count;
+  });
+  TextOutput output(result);
   pass(input, output);
-  if (durable)
-    output.Close();
-  else
-    output.Flush();
+  output.Close();
 }
 
-// The working file's content, after a failure that leaves it worth looking at (the text decoded
-// before a broken escape, or the whole result when the renames failed), keeps the name tmp.tex
-// where that name is free. The document is then unchanged under its own name.
-// After a failed write (a full disk, say) the part written would only take up the room that is
-// missing, and for a refused file or a replaced document there is nothing to look at.
-template <typename Step>
-void KeepingWorkingFileOnFailure(WorkingFile& working, const ConversionPaths& paths, Step step) {
+// The end of the part of the document that a failed conversion had read.
+struct EndOfPartRead {};
+
+// After a failure, the text that `textPass` makes of the part of the document read before it, in a
+// working file named tmp.tex where that name is free; the result, made in one pass, is not that
+// text. The pass stops where the failure came, as it would have, and what it made before stays.
+// Only the failure reported matters: one on the way here leaves no tmp.tex.
+void KeepTextOfPartRead(const ConversionPaths& paths, File& document, DocumentRead read, const Pass& textPass) noexcept {
+  try {
+    WorkingFile working(paths.folder, paths.working);
+    document.Rewind();
+    TextInput input([&](char* buffer, std::size_t size) -> std::size_t {
+      if (read.bytes == 0) {
+        if (read.whole) return 0;
+        throw EndOfPartRead();
+      }
+      const std::size_t count = document.Read(buffer, std::min(size, read.bytes));
+      if (count == 0) throw EndOfPartRead();  // shorter than it was: someone else's doing
+      read.bytes -= count;
+      return count;
+    });
+    TextOutput output(working.Content());
+    try {
+      textPass(input, output);
+    } catch (...) {
+    }
+    output.Flush();
+    working.KeepAs(paths.working);
+  } catch (...) {
+  }
+}
+
+// After a failure that leaves the text worth looking at (the text decoded before a broken escape,
+// or the whole result when the renames failed), `keep` keeps it under the name tmp.tex where that
+// name is free. The document is then unchanged under its own name. After a failed write (a full
+// disk, say) the part written would only take up the room that is missing, and for a refused file
+// or a replaced document there is nothing to look at.
+template <typename Keep, typename Step>
+void KeepingTextOnFailure(Keep keep, Step step) {
   try {
     step();
   } catch (const RefusedFileError&) {
@@ -168,10 +207,10 @@ void KeepingWorkingFileOnFailure(WorkingFile& working, const ConversionPaths& pa
   } catch (const DocumentReplacedError&) {
     throw;
   } catch (const IoError& error) {
-    if (error.Number() != error_number::kDiskFull) working.KeepAs(paths.working);
+    if (error.Number() != error_number::kDiskFull) keep();
     throw;
   } catch (...) {
-    working.KeepAs(paths.working);
+    keep();
     throw;
   }
 }
@@ -190,23 +229,25 @@ Warnings FlushFolder(const std::string& folder) {
 
 }  // namespace
 
-Warnings ConvertInPlace(const std::string& path, const Pass& firstPass, const Pass& secondPass) {
+Warnings ConvertInPlace(const std::string& path, const Pass& pass, const Pass& textOnFailure) {
   const ConversionPaths paths(path);
   File document = OpenDocument(paths);
   const struct stat original = document.Status();
   RefuseOwnBackup(paths, original);
 
-  // Both stay open, and so locked, until the conversion is done.
-  WorkingFile working(paths.folder, paths.working);
-  std::optional<WorkingFile> merged;
-  KeepingWorkingFileOnFailure(working, paths, [&] {
-    RunPass(firstPass, document, working.Content(), !secondPass);
-    if (secondPass) {
-      merged.emplace(paths.folder, paths.document);
-      working.Content().Rewind();
-      RunPass(secondPass, working.Content(), merged->Content(), true);
-    }
-    ReplaceWithBackup(paths, document, merged ? *merged : working, original);
+  // Both stay open, and so locked, until the conversion is done. A result that is the text to keep
+  // after a failure is the working file, and named so in messages.
+  WorkingFile result(paths.folder, textOnFailure ? paths.document : paths.working);
+  DocumentRead read;
+  const auto keep = [&] {
+    if (textOnFailure)
+      KeepTextOfPartRead(paths, document, read, textOnFailure);
+    else
+      result.KeepAs(paths.working);
+  };
+  KeepingTextOnFailure(keep, [&] {
+    RunPass(pass, document, read, result.Content());
+    ReplaceWithBackup(paths, document, result, original);
   });
   // The result has its name: the conversion is done, whatever closing a descriptor we only read
   // from may say.

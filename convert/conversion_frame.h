@@ -11,13 +11,14 @@ namespace kirlat {
 
 using Pass = std::function<void(TextInput& input, TextOutput& output)>;
 
-// Converts the file at `path` in place. The first pass writes a working file beside it, and a
-// second pass, where there is one, makes the result from the working file; then the file's
-// previous content becomes its backup and the result takes its name. The working and result files
-// have no name until then, so conversions of different files in one folder never meet, and a
-// user's tmp.tex is never touched: the working file is named tmp.tex only after a failure that
-// leaves it worth keeping, and only if that name is free. Any failure is thrown after the files are
-// closed, and never costs the previous content: it stays under the file's name or the backup's.
-Warnings ConvertInPlace(const std::string& path, const Pass& firstPass, const Pass& secondPass);
+// Converts the file at `path` in place. `pass` writes the result beside it in one pass; then the
+// file's previous content becomes its backup and the result takes its name. The result has no name
+// until then, so conversions of different files in one folder never meet, and a user's tmp.tex is
+// never touched: after a failure that leaves a text worth keeping, it is named tmp.tex, and only if
+// that name is free. That text is the result, or, where `textOnFailure` is given, what that pass
+// makes of the part of the file read before the failure (the decoded text, where the result is
+// also merged). Any failure is thrown after the files are closed, and never costs the previous
+// content: it stays under the file's name or the backup's.
+Warnings ConvertInPlace(const std::string& path, const Pass& pass, const Pass& textOnFailure);
 
 }  // namespace kirlat

@@ -14,6 +14,7 @@
 
 #include "code_pages.h"
 #include "conversion_frame.h"
+#include "decoded_text.h"
 #include "escape_decoding.h"
 #include "escape_encoding.h"
 #include "file.h"
@@ -58,14 +59,38 @@ Pass EncoderFor(int codePage) {
   };
 }
 
+// The decoding pass into the code page numbered `codePage`, a piece at a time.
+PieceDecoder PieceDecoderFor(int codePage) {
+  if (codePage == kUtf8CodePage) return DecodeEscapePieceToUtf8;
+  const CodePage& table = CodePage::ForNumber(codePage);
+  return [&table](TextInput& input, TextOutput& output, DecodingSummary& summary) {
+    return DecodeEscapePiece(input, output, table, summary);
+  };
+}
+
+// Decoding and merging in one pass: the merge reads the decoded text as it is made.
+Pass DecodingAndMerging(int codePage) {
+  return [decoder = PieceDecoderFor(codePage)](TextInput& document, TextOutput& result) {
+    DecodedText decoded(document, decoder);
+    TextInput text([&decoded](char* buffer, std::size_t size) {
+      const std::size_t count = decoded.Read(buffer, size);
+      if (count == 0 && decoded.Summary().LooksConverted()) throw AlreadyConvertedError();
+      return count;
+    });
+    MergeShortLines(text, result);
+  };
+}
+
 }  // namespace
 
 Warnings ConvertFromSW(int codePage, bool merge, const std::string& path) {
   const Decoder decoder = DecoderFor(codePage);
-  const auto decode = [&](TextInput& input, TextOutput& output) {
+  const Pass decode = [&](TextInput& input, TextOutput& output) {
     if (decoder(input, output).LooksConverted()) throw AlreadyConvertedError();
   };
-  return WithMemoryFailureAsIoError([&] { return ConvertInPlace(path, decode, merge ? Pass(MergeShortLines) : Pass()); });
+  return WithMemoryFailureAsIoError([&] {
+    return merge ? ConvertInPlace(path, DecodingAndMerging(codePage), decode) : ConvertInPlace(path, decode, Pass());
+  });
 }
 
 Warnings ConvertToSW(int codePage, const std::string& path) {

@@ -243,12 +243,26 @@ std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Cha
   return static_cast<std::size_t>(at - begin);
 }
 
+// About this much input makes a piece: a buffer's worth of the text decoded, more or less.
+constexpr std::size_t kPieceSize = TextInput::kBufferSize;
+
+template <typename Characters>
+bool DecodePiece(TextInput& input, TextOutput& output, const Characters& characters, DecodingSummary& summary) {
+  for (std::size_t used = 0; used < kPieceSize;) {
+    const std::string_view text = input.Peek();
+    if (text.empty()) return false;
+    const std::size_t run = DecodeCommonRun(text, output, characters, summary);
+    input.Skip(run);
+    used += run + 1;
+    if (input.Peek().starts_with('\\')) DecodeAtBackslash(input, output, characters, summary);
+  }
+  return true;
+}
+
 template <typename Characters>
 DecodingSummary Decode(TextInput& input, TextOutput& output, const Characters& characters) {
   DecodingSummary summary;
-  for (std::string_view text = input.Peek(); !text.empty(); text = input.Peek()) {
-    input.Skip(DecodeCommonRun(text, output, characters, summary));
-    if (input.Peek().starts_with('\\')) DecodeAtBackslash(input, output, characters, summary);
+  while (DecodePiece(input, output, characters, summary)) {
   }
   return summary;
 }
@@ -260,6 +274,15 @@ NoSuchCharacterError::NoSuchCharacterError(std::size_t line, const std::string& 
 
 DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
   return Decode(input, output, CodePageCharacters(codePage));
+}
+
+bool DecodeEscapePiece(TextInput& input, TextOutput& output, const CodePage& codePage, DecodingSummary& summary) {
+  return DecodePiece(input, output, CodePageCharacters(codePage), summary);
+}
+
+bool DecodeEscapePieceToUtf8(TextInput& input, TextOutput& output, DecodingSummary& summary) {
+  input.CountLines();
+  return DecodePiece(input, output, Utf8Characters(), summary);
 }
 
 DecodingSummary DecodeEscapesToUtf8(TextInput& input, TextOutput& output) {

@@ -32,4 +32,10 @@ DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePa
 // escape of a surrogate or of a value above 10FFFF stops it with NoSuchCharacterError.
 DecodingSummary DecodeEscapesToUtf8(TextInput& input, TextOutput& output);
 
+// The same passes a piece at a time, for a pass that reads the decoded text as it is made: each
+// call decodes about a buffer's worth of `input`, adding to `summary`, and is false once the input
+// has ended.
+bool DecodeEscapePiece(TextInput& input, TextOutput& output, const CodePage& codePage, DecodingSummary& summary);
+bool DecodeEscapePieceToUtf8(TextInput& input, TextOutput& output, DecodingSummary& summary);
+
 }  // namespace kirlat

@@ -1,10 +1,14 @@
 #include "text_input.h"
 
 #include <cstring>
+#include <utility>
 
 namespace kirlat {
 
-TextInput::TextInput(File& file) : file_(file), buffer_(new char[kBufferSize]) {}
+TextInput::TextInput(File& file)
+    : TextInput([&file](char* buffer, std::size_t size) { return file.Read(buffer, size); }) {}
+
+TextInput::TextInput(Source source) : source_(std::move(source)), buffer_(new char[kBufferSize]) {}
 
 bool TextInput::Fill() {
   if (ended_) return false;
@@ -15,7 +19,7 @@ bool TextInput::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  const std::size_t read = file_.Read(buffer_.get() + end_, kBufferSize - end_);
+  const std::size_t read = source_(buffer_.get() + end_, kBufferSize - end_);
   if (read == 0) {
     ended_ = true;
     return false;

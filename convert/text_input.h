@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,11 @@ class TextInput {
   static constexpr char kEndOfText = 0x1A;
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
+  // Where the bytes come from: a file, or a function that reads like one (0 at the end).
+  using Source = std::function<std::size_t(char* buffer, std::size_t size)>;
+
   explicit TextInput(File& file);
+  explicit TextInput(Source source);
 
   bool AtEndOfText() { return begin_ == end_ && !Fill(); }
 
@@ -57,7 +62,7 @@ class TextInput {
   bool Fill();
   void FillUpTo(std::size_t count);
 
-  File& file_;
+  Source source_;
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;

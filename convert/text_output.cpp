@@ -1,18 +1,24 @@
 #include "text_output.h"
 
 #include <cstring>
+#include <utility>
 
 namespace kirlat {
 
-TextOutput::TextOutput(File& file) : file_(file), buffer_(new char[kCapacity]) {}
+TextOutput::TextOutput(File& file)
+    : file_(&file),
+      sink_([&file](const char* data, std::size_t size) { file.WriteAll(data, size); }),
+      buffer_(new char[kCapacity]) {}
+
+TextOutput::TextOutput(Sink sink) : file_(nullptr), sink_(std::move(sink)), buffer_(new char[kCapacity]) {}
 
 void TextOutput::Flush() {
-  file_.WriteAll(buffer_.get(), size_);
+  sink_(buffer_.get(), size_);
   size_ = 0;
 }
 
 void TextOutput::WriteBlock() {
-  file_.WriteAll(buffer_.get(), kBufferSize);
+  sink_(buffer_.get(), kBufferSize);
   size_ -= kBufferSize;
   std::memmove(buffer_.get(), buffer_.get() + kBufferSize, size_);
 }
@@ -42,7 +48,8 @@ void TextOutput::PutLine(std::string_view text) {
 
 void TextOutput::Close() {
   Flush();
-  file_.DataSync();
+  assert(file_);
+  file_->DataSync();
 }
 
 }  // namespace kirlat

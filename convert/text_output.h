@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -18,7 +19,11 @@ class TextOutput {
   static constexpr std::size_t kBufferSize = 64 * 1024;
   static constexpr std::size_t kMaxReserve = 16 * 1024;
 
+  // Where the bytes go where they are not a file's: a function that takes them all.
+  using Sink = std::function<void(const char* data, std::size_t size)>;
+
   explicit TextOutput(File& file);
+  explicit TextOutput(Sink sink);
 
   void PutChar(char byte) {
     if (size_ == kCapacity) WriteBlock();
@@ -41,6 +46,7 @@ class TextOutput {
 
   // Writes what is still buffered and makes the data durable: a result is renamed over a user's
   // document only once it is on the disk. The file itself stays open (and locked) for the caller.
+  // Only for an output to a file.
   void Close();
 
   // Writes what is buffered, so that the file holds everything put so far.
@@ -53,7 +59,8 @@ class TextOutput {
   // Writes the first block, at least that much being buffered, and keeps the rest.
   void WriteBlock();
 
-  File& file_;
+  File* file_;  // none for an output to a sink
+  Sink sink_;
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
 };

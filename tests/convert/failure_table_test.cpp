@@ -98,16 +98,10 @@ const std::vector<FailureRow> kFirstPassRows = {
      Holds::kInput, Holds::kNothing, Holds::kNothing},
     {"locking P, held by another", SystemCall::kLock, Name::kDocument, 1, EWOULDBLOCK, true, "I/O error 32",
      Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"creating W", SystemCall::kCreateUnnamed, Name::kWorking, 1, EACCES, true, "File access denied",
-     Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"first pass, the first read", SystemCall::kRead, Name::kDocument, 1, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kOldBackup, Holds::kEmpty},
     {"first pass, a later read", SystemCall::kRead, Name::kDocument, 3, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
-    {"first pass, the first write: disk full", SystemCall::kWrite, Name::kWorking, 1, ENOSPC, true,
-     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"first pass, a later write: file too large", SystemCall::kWrite, Name::kWorking, 2, EFBIG, true,
-     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"closing P at the end: the result has its name already", SystemCall::kClose, Name::kDocument, 1, EIO, true,
      "", Holds::kResult, Holds::kInput, Holds::kNothing},
     {"deleting the old backup: not reported, the result then meets it", SystemCall::kDelete, Name::kBackup,
@@ -130,6 +124,12 @@ std::vector<FailureRow> Joined(std::vector<FailureRow> rows, std::initializer_li
 // ConvertToSW and ConvertFromSW without merging: the working file, flushed, takes the document's
 // name. A failure once P has become B puts the previous content back under P, the document's own name.
 const std::vector<FailureRow> kPlainFormRows = Joined(kFirstPassRows, {
+    {"creating W", SystemCall::kCreateUnnamed, Name::kWorking, 1, EACCES, true, "File access denied",
+     Holds::kInput, Holds::kOldBackup, Holds::kNothing},
+    {"first pass, the first write: disk full", SystemCall::kWrite, Name::kWorking, 1, ENOSPC, true,
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
+    {"first pass, a later write: file too large", SystemCall::kWrite, Name::kWorking, 2, EFBIG, true,
+     "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"closing W: the flush to the disk", SystemCall::kSync, Name::kWorking, 1, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
     {"closing W: the flush, disk full", SystemCall::kSync, Name::kWorking, 1, ENOSPC, true, "I/O error 112",
@@ -144,21 +144,19 @@ const std::vector<FailureRow> kPlainFormRows = Joined(kFirstPassRows, {
      Holds::kNothing},
 });
 
-// ConvertFromSW with merging: the second pass reads W back into the result, which has no name until
+// ConvertFromSW with merging: one pass decodes and merges into the result, which has no name until
 // it is whole and flushed; only then is the document renamed to its backup. A failure before that
-// leaves the document and its old backup as they were; one after it puts the document back.
+// leaves the document and its old backup as they were; one after it puts the document back. W is
+// made only after a failure that leaves the decoded text worth keeping: the first pass's text of
+// the part of P read before it ("the first pass" below is that decoding).
 const std::vector<FailureRow> kMergeFormRows = Joined(kFirstPassRows, {
-    {"creating the result", SystemCall::kCreateUnnamed, Name::kDocument, 1, EACCES, true, "File access denied",
-     Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
+    {"creating the result, before anything is read", SystemCall::kCreateUnnamed, Name::kDocument, 1, EACCES, true,
+     "File access denied", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"creating the result where the file system has no unnamed files: made under a hidden name",
      SystemCall::kCreateUnnamed, Name::kDocument, 1, EOPNOTSUPP, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},
-    {"second pass, going back to the start of W", SystemCall::kSeek, Name::kWorking, 1, EIO, true,
-     "I/O error 1117", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"second pass, the first read", SystemCall::kRead, Name::kWorking, 1, EIO, true, "I/O error 1117",
-     Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"second pass, a later read", SystemCall::kRead, Name::kWorking, 3, EIO, true, "I/O error 1117",
-     Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
+    {"a later write of the result: the decoded text of what was read goes to W", SystemCall::kWrite,
+     Name::kDocument, 2, EIO, true, "I/O error 1117", Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
     {"second pass, the first write: disk full", SystemCall::kWrite, Name::kDocument, 1, ENOSPC, true,
      "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"second pass, a later write: disk full", SystemCall::kWrite, Name::kDocument, 2, ENOSPC, true,

@@ -245,13 +245,12 @@ TEST(HostileInput, AFullDiskDuringTheMergePassLeavesTheDocumentAndNothingElse) {
   const SmallDisk disk(folder.Path(), "2m");
   if (!disk.Mounted()) GTEST_SKIP() << "needs root and a mountable tmpfs";
   const std::string document = SwDocument(600 << 10, 5);
-  const std::string firstPass = ConvertedAlone(FromSwPlain(), document);
   const std::string merged = ConvertedAlone(FromSwMerging(), document);  // sizes the room left
   folder.Write("paper.tex", document);
-  // Leave room for the first pass and half the merged result, in whole pages as tmpfs counts.
+  // Leave room for half the merged result, in whole pages as tmpfs counts: the decoded text is
+  // never written on its own.
   constexpr std::size_t kPage = 4096;
-  const auto pages = [](std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; };
-  const std::size_t room = pages(firstPass.size()) + pages(merged.size()) / 2 / kPage * kPage;
+  const std::size_t room = (merged.size() + kPage - 1) / kPage * kPage / 2 / kPage * kPage;
   const std::size_t free = fs::space(folder.Path()).available;
   ASSERT_GT(free, room);
   folder.Write("filler", std::string(free - room, 'f'));
