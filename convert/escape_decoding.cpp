@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "plain_run_copying.h"
 #include "utf8_sequences.h"
 
 namespace kirlat {
@@ -206,11 +207,14 @@ constexpr std::uint64_t kEscapeTailMask = EightBytes({-1, -1, -1, -1, 0, 0, 0, -
   return high << 8 | middle << 4 | low;
 }
 
+// Plain runs up to this long are copied byte by byte: a search in blocks costs more for them.
+constexpr std::size_t kShortRun = 4;
+
 // Copies plain text and decodes exact three-digit escapes, straight into the output's buffer, until
 // a backslash that needs a closer look, or that stands too near the end of `text` to be judged, or
-// the end of a piece; returns how much of `text` it used. Plain text between escapes is a blank or
-// two, so it is copied byte by byte. `characters` is a copy of its own, which the writes through
-// `out` cannot change, so that what it refers to is not loaded again after each byte.
+// the end of a piece; returns how much of `text` it used. `characters` is a copy of its own, which
+// the writes through `out` cannot change, so that what it refers to is not loaded again after each
+// byte.
 template <typename Characters>
 std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Characters characters,
                             DecodingSummary& summary) {
@@ -227,8 +231,17 @@ std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Cha
   unsigned char plainBits = 0;  // a high bit here is a byte above 0x7F outside an escape
   while (at < pieceEnd) {
     if (*at != '\\') {
-      plainBits |= static_cast<unsigned char>(*at);
-      *out++ = *at++;
+      // Most runs between escapes are a blank or two, copied here; a longer one goes in blocks.
+      const char* const shortEnd = std::min(at + kShortRun, pieceEnd);
+      do {
+        plainBits |= static_cast<unsigned char>(*at);
+        *out++ = *at++;
+      } while (at < shortEnd && *at != '\\');
+      if (at == shortEnd && at < pieceEnd && *at != '\\') {
+        const std::size_t copied = CopyUpToBackslash(at, pieceEnd, out, plainBits);
+        at += copied;
+        out += copied;
+      }
       continue;
     }
     if (at >= escapesEnd) break;
