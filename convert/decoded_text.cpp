@@ -9,7 +9,10 @@ namespace kirlat {
 DecodedText::DecodedText(TextInput& document, PieceDecoder decoder)
     : document_(document),
       decoder_(std::move(decoder)),
-      output_([this](const char* data, std::size_t size) { decoded_.append(data, size); }) {}
+      output_([this](const char* data, std::size_t size) { decoded_.append(data, size); }) {
+  // The most that the output gives at once: a block, or at the end all that it holds.
+  decoded_.reserve(TextOutput::kSinkBlockSize + TextOutput::kMaxReserve);
+}
 
 std::size_t DecodedText::Read(char* buffer, std::size_t size) {
   while (readFrom_ == decoded_.size() && !ended_) {

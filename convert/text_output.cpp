@@ -8,9 +8,16 @@ namespace kirlat {
 TextOutput::TextOutput(File& file)
     : file_(&file),
       sink_([&file](const char* data, std::size_t size) { file.WriteAll(data, size); }),
-      buffer_(new char[kCapacity]) {}
+      block_(kFileBlockSize),
+      capacity_(block_ + kMaxReserve),
+      buffer_(new char[capacity_]) {}
 
-TextOutput::TextOutput(Sink sink) : file_(nullptr), sink_(std::move(sink)), buffer_(new char[kCapacity]) {}
+TextOutput::TextOutput(Sink sink)
+    : file_(nullptr),
+      sink_(std::move(sink)),
+      block_(kSinkBlockSize),
+      capacity_(block_ + kMaxReserve),
+      buffer_(new char[capacity_]) {}
 
 void TextOutput::Flush() {
   sink_(buffer_.get(), size_);
@@ -18,14 +25,14 @@ void TextOutput::Flush() {
 }
 
 void TextOutput::WriteBlock() {
-  sink_(buffer_.get(), kBufferSize);
-  size_ -= kBufferSize;
-  std::memmove(buffer_.get(), buffer_.get() + kBufferSize, size_);
+  sink_(buffer_.get(), block_);
+  size_ -= block_;
+  std::memmove(buffer_.get(), buffer_.get() + block_, size_);
 }
 
 void TextOutput::PutText(std::string_view text) {
-  while (text.size() > kCapacity - size_) {
-    const std::size_t room = kCapacity - size_;
+  while (text.size() > capacity_ - size_) {
+    const std::size_t room = capacity_ - size_;
     std::memcpy(buffer_.get() + size_, text.data(), room);
     size_ += room;
     text.remove_prefix(room);
@@ -36,7 +43,7 @@ void TextOutput::PutText(std::string_view text) {
 }
 
 void TextOutput::PutLine(std::string_view text) {
-  if (text.size() + 2 <= kCapacity - size_) {  // the usual case, in one copy
+  if (text.size() + 2 <= capacity_ - size_) {  // the usual case, in one copy
     std::memcpy(buffer_.get() + size_, text.data(), text.size());
     std::memcpy(buffer_.get() + size_ + text.size(), "\r\n", 2);
     size_ += text.size() + 2;

@@ -11,12 +11,15 @@
 namespace kirlat {
 
 // A byte text written to a file, buffered; the file ends up holding exactly the bytes put, in order.
-// It is written in whole blocks of kBufferSize bytes, each at an offset that is a multiple of the
-// block, and only the last one short: the system takes such writes at about two thirds of the cost
-// of writes that straddle its pages.
+// It is written in whole blocks, each at an offset that is a multiple of the block, and only the
+// last one short: the system takes such writes at about two thirds of the cost of writes that
+// straddle its pages. A file's blocks are of kFileBlockSize bytes: 256 KiB rather than 64 cost the
+// system a tenth less for the gigabyte that tosw may write. A sink, which is read from memory
+// straight away, takes blocks of kSinkBlockSize, so that its memory stays small.
 class TextOutput {
  public:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kFileBlockSize = 256 * 1024;
+  static constexpr std::size_t kSinkBlockSize = 64 * 1024;
   static constexpr std::size_t kMaxReserve = 16 * 1024;
 
   // Where the bytes go where they are not a file's: a function that takes them all.
@@ -26,7 +29,7 @@ class TextOutput {
   explicit TextOutput(Sink sink);
 
   void PutChar(char byte) {
-    if (size_ == kCapacity) WriteBlock();
+    if (size_ == capacity_) WriteBlock();
     buffer_[size_++] = byte;
   }
   void PutText(std::string_view text);
@@ -36,11 +39,11 @@ class TextOutput {
   // write many small pieces; Commit then appends the first `used` of them.
   char* Reserve(std::size_t count) {
     assert(count <= kMaxReserve);
-    if (kCapacity - size_ < count) WriteBlock();
+    if (capacity_ - size_ < count) WriteBlock();
     return buffer_.get() + size_;
   }
   void Commit(std::size_t used) {
-    assert(size_ + used <= kCapacity);
+    assert(size_ + used <= capacity_);
     size_ += used;
   }
 
@@ -53,14 +56,14 @@ class TextOutput {
   void Flush();
 
  private:
-  // A block and the room that a Reserve may need beyond it.
-  static constexpr std::size_t kCapacity = kBufferSize + kMaxReserve;
 
   // Writes the first block, at least that much being buffered, and keeps the rest.
   void WriteBlock();
 
   File* file_;  // none for an output to a sink
   Sink sink_;
+  std::size_t block_;
+  std::size_t capacity_;  // a block and the room that a Reserve may need beyond it
   std::unique_ptr<char[]> buffer_;
   std::size_t size_ = 0;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/file_names.h"
+#include "convert/text_output.h"
 #include "frame_checks.h"
 #include "tests/support/documents.h"
 #include "system_call_script.h"
@@ -24,9 +25,10 @@ using testing::Form;
 using testing::SystemCallScript;
 using testing::TempFolder;
 
-// Large enough for several reads and writes of 64 KiB in both passes, and with lines ending in
-// blanks and "%" for the merge pass to join, so that every pass leaves bytes of its own.
-std::string SwDocument() { return testing::SwDocument(2 << 20, 1); }
+// Large enough for several reads and writes of the buffers' sizes in every pass (the decoded text
+// is a tenth of the document: three output blocks), and with lines ending in blanks and "%" for
+// the merge pass to join, so that every pass leaves bytes of its own.
+std::string SwDocument() { return testing::SwDocument(30 * TextOutput::kFileBlockSize, 1); }
 std::string RussianTexDocument() { return testing::RussianTexDocument(200 << 10, 1); }
 
 const std::string kOldBackup = "the backup of an earlier conversion\r\n";
