@@ -8,10 +8,12 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/document_generator.h"
 #include "convert/code_pages.h"
+#include "convert/decoded_text.h"
 #include "convert/escape_decoding.h"
 #include "convert/escape_encoding.h"
 #include "convert/file.h"
@@ -101,6 +103,27 @@ void MergeShortLines(benchmark::State& state) {
   RunPass(state, Documents::Get().decoded, [](TextInput& in, TextOutput& out) { kirlat::MergeShortLines(in, out); });
 }
 
+// Decoding and merging in one pass, as fromsw with merging runs them: the merge reads the decoded
+// text from memory as it is made.
+void DecodeAndMerge(TextInput& in, TextOutput& out, kirlat::PieceDecoder decoder) {
+  kirlat::DecodedText decoded(in, std::move(decoder));
+  TextInput text([&decoded](char* buffer, std::size_t size) { return decoded.Read(buffer, size); });
+  kirlat::MergeShortLines(text, out);
+}
+
+void DecodeAndMerge1251(benchmark::State& state) {
+  RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) {
+    DecodeAndMerge(in, out, [](TextInput& input, TextOutput& output, kirlat::DecodingSummary& summary) {
+      return kirlat::DecodeEscapePiece(input, output, kirlat::CodePage::ForNumber(1251), summary);
+    });
+  });
+}
+
+void DecodeAndMergeUtf8(benchmark::State& state) {
+  RunPass(state, Documents::Get().sw,
+          [](TextInput& in, TextOutput& out) { DecodeAndMerge(in, out, kirlat::DecodeEscapePieceToUtf8); });
+}
+
 void EncodeEscapes1251(benchmark::State& state) {
   RunPass(state, Documents::Get().tex1251, [](TextInput& in, TextOutput& out) {
     kirlat::EncodeEscapes(in, out, kirlat::CodePage::ForNumber(1251));
@@ -122,6 +145,8 @@ void EncodeEscapes866(benchmark::State& state) {
 BENCHMARK(DecodeEscapes1251)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeEscapesUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeAndMerge1251)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeAndMergeUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeEscapes1251)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeEscapes866)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeEscapesUtf8)->Unit(benchmark::kMillisecond);
