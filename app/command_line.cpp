@@ -34,9 +34,14 @@ std::optional<Action> ActionOf(std::string_view word) {
   return std::nullopt;
 }
 
+bool SameInAnyCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 std::optional<int> CodePageOf(std::string_view word) {
   for (const CodePageName& entry : kCodePageNames)
-    if (entry.name == word) return entry.codePage;
+    if (entry.anyCase ? SameInAnyCase(entry.name, word) : entry.name == word) return entry.codePage;
   return std::nullopt;
 }
 

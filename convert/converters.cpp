@@ -58,6 +58,12 @@ Pass EncoderFor(int codePage) {
   };
 }
 
+// The merge pass for text in the code page numbered `codePage`: its limit counts characters.
+Pass MergerFor(int codePage) {
+  const MergeCounting counting = codePage == kUtf8CodePage ? MergeCounting::kUtf8Characters : MergeCounting::kBytes;
+  return [counting](TextInput& input, TextOutput& output) { MergeShortLines(input, output, counting); };
+}
+
 }  // namespace
 
 Warnings ConvertFromSW(int codePage, bool merge, const std::string& path) {
@@ -65,7 +71,7 @@ Warnings ConvertFromSW(int codePage, bool merge, const std::string& path) {
   const auto decode = [&](TextInput& input, TextOutput& output) {
     if (decoder(input, output).LooksConverted()) throw AlreadyConvertedError();
   };
-  return WithMemoryFailureAsIoError([&] { return ConvertInPlace(path, decode, merge ? Pass(MergeShortLines) : Pass()); });
+  return WithMemoryFailureAsIoError([&] { return ConvertInPlace(path, decode, merge ? MergerFor(codePage) : Pass()); });
 }
 
 Warnings ConvertToSW(int codePage, const std::string& path) {
@@ -109,7 +115,7 @@ void BlockBrokenPipeSignal() {
 // The decoding pass and the merge pass run side by side, joined by a pipe, so that a stream of any
 // length is converted with the memory of the two passes alone. A failure of either ends both: the
 // decoder's error after the merge has written what came before it, the merge's at once.
-void FilterDecodedAndMerged(int input, int output, const Decoder& decoder) {
+void FilterDecodedAndMerged(int input, int output, const Decoder& decoder, const Pass& merger) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) ThrowIoError(errno, kStream);
   File decodedIn = File::Adopt(ends[0], kStream);
@@ -128,7 +134,7 @@ void FilterDecodedAndMerged(int input, int output, const Decoder& decoder) {
   });
   try {
     File sink = File::Duplicate(output, kStream);
-    Filter(decodedIn, sink, MergeShortLines);
+    Filter(decodedIn, sink, merger);
   } catch (...) {
     decodedIn = File();  // the decoder's next write fails, and it ends
     decoding.join();
@@ -143,7 +149,7 @@ void FilterDecodedAndMerged(int input, int output, const Decoder& decoder) {
 void FilterFromSW(int codePage, bool merge, int input, int output) {
   const Decoder decoder = DecoderFor(codePage);
   WithMemoryFailureAsIoError([&] {
-    if (merge) return FilterDecodedAndMerged(input, output, decoder);
+    if (merge) return FilterDecodedAndMerged(input, output, decoder, MergerFor(codePage));
     Filter(input, output, [&](TextInput& in, TextOutput& out) { decoder(in, out); });
   });
 }

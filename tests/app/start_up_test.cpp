@@ -121,7 +121,7 @@ class StartUpTest : public QObject {
                                     << document;
     QTest::newRow("an unknown action") << "FROMSW" << "paper.tex" << 2
                                        << "kirlat: unknown action 'FROMSW'\n"
-                                          "Usage: kirlat [OPTION]... fromsw|tosw 866|1251 FILE...\n"
+                                          "Usage: kirlat [OPTION]... fromsw|tosw 866|1251|65001 FILE...\n"
                                           "Try 'kirlat --help' for more information.\n"
                                        << document;
   }

@@ -72,6 +72,15 @@ TEST(CommandLine, WhatTheArgumentsAskFor) {
       {{"fromsw", "0866", "paper.tex"}, UsageError{"unknown code page '0866'"}},
       {{"fromsw", "866 ", "paper.tex"}, UsageError{"unknown code page '866 '"}},
       {{"fromsw", "paper.tex"}, UsageError{"unknown code page 'paper.tex'"}},
+      // UTF-8 by its number, or by its name in any letter case; no other spelling.
+      {{"fromsw", "65001", "a.tex"}, Conversion{kFromSW, 65001, {"a.tex"}}},
+      {{"tosw", "utf-8", "a.tex"}, Conversion{kToSW, 65001, {"a.tex"}}},
+      {{"tosw", "UTF-8", "a.tex"}, Conversion{kToSW, 65001, {"a.tex"}}},
+      {{"fromsw", "Utf8", "a.tex"}, Conversion{kFromSW, 65001, {"a.tex"}}},
+      {{"fromsw", "065001", "a.tex"}, UsageError{"unknown code page '065001'"}},
+      {{"fromsw", "utf_8", "a.tex"}, UsageError{"unknown code page 'utf_8'"}},
+      {{"fromsw", "utf-16", "a.tex"}, UsageError{"unknown code page 'utf-16'"}},
+      {{"fromsw", "utf-8 ", "a.tex"}, UsageError{"unknown code page 'utf-8 '"}},
       // Too few.
       {{"fromsw"}, UsageError{"no code page given"}},
       {{"tosw", "1251"}, UsageError{"no file given"}},
