@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QPixmap>
 #include <QShowEvent>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/about_box.h"
@@ -80,6 +81,11 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow() = default;
 
 void MainWindow::SetAboutBox(AboutBox* aboutBox) { aboutBox_ = aboutBox; }
+
+void MainWindow::OfferFile(const QString& path) {
+  fromSWDialog_.Offer(path);
+  QTimer::singleShot(0, this, &MainWindow::convertFromSW);
+}
 
 void MainWindow::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) CentreOnScreen(*this);

@@ -25,6 +25,10 @@ class MainWindow : public QMainWindow {
   // The box that "?" shows; it is created after this window.
   void SetAboutBox(AboutBox* aboutBox);
 
+  // Once the window is on screen, opens the first page's dialog at `path`, so that Enter converts
+  // it: how a file given on the command line, or opened with Kirlat from a file manager, arrives.
+  void OfferFile(const QString& path);
+
  protected:
   void showEvent(QShowEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QStringList>
 
 #include "app/about_box.h"
 #include "app/main_window.h"
@@ -9,7 +10,7 @@
 
 namespace kirlat {
 
-int RunWindowApplication(QApplication& application) {
+int RunWindowApplication(QApplication& application, const QStringList& files) {
   // The name only, not a display name: Qt would append a display name to every window caption.
   application.setApplicationName(QString::fromUtf8(kApplicationTitle));
   application.setApplicationVersion(QStringLiteral(KIRLAT_VERSION));
@@ -21,6 +22,7 @@ int RunWindowApplication(QApplication& application) {
   mainWindow.SetAboutBox(&aboutBox);
 
   mainWindow.show();
+  if (!files.isEmpty()) mainWindow.OfferFile(files.first());
   return application.exec();
 }
 

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -29,9 +31,10 @@ kirlat::MainWindow* VisibleMainWindow() {
   return nullptr;
 }
 
-// Runs the window application; `whileRunning` runs once the main window is on screen. A program
-// that does not end within seconds is ended by force, which fails the test through its result.
-int Run(std::function<void(kirlat::MainWindow&)> whileRunning) {
+// Runs the window application with the files given; `whileRunning` runs once the main window is
+// on screen. A program that does not end within seconds is ended by force, which fails the test
+// through its result.
+int Run(std::function<void(kirlat::MainWindow&)> whileRunning, const QStringList& files = {}) {
   QTimer waitForWindow;
   QObject::connect(&waitForWindow, &QTimer::timeout, [&] {
     if (kirlat::MainWindow* form = VisibleMainWindow()) {
@@ -44,7 +47,7 @@ int Run(std::function<void(kirlat::MainWindow&)> whileRunning) {
   watchdog.setSingleShot(true);
   QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
   watchdog.start(10000);
-  return kirlat::RunWindowApplication(*qApp);
+  return kirlat::RunWindowApplication(*qApp, files);
 }
 
 void ChooseExit(kirlat::MainWindow& form) { form.findChild<QAction*>(QStringLiteral("N2"))->trigger(); }
@@ -99,6 +102,43 @@ class StartUpTest : public QObject {
   }
 
   void exitFromTheMenuEndsTheProgram() { QCOMPARE(Run(ChooseExit), 0); }
+
+  // As a file manager's "Open with" or a command line of files starts it: the window shows, then
+  // the first page's dialog at the first file, and Enter converts that file with the page's
+  // settings (866, short lines merged). The other files are left alone.
+  void theFirstFileGivenFillsTheFirstDialog() {
+    TempFolder folder;
+    for (const char* name : {"a.tex", "b.tex", "c.tex"}) folder.Write(name, kDocument);
+    QString dialogName, fileName, dialogFolder;
+    bool windowShownFirst = false;
+    ModalActions script({[&](QWidget& window) {
+      windowShownFirst = VisibleMainWindow() != nullptr;
+      dialogName = window.objectName();
+      auto* edit = window.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      fileName = edit->text();
+      dialogFolder = static_cast<QFileDialog&>(window).directory().absolutePath();
+      QTest::keyClick(edit, Qt::Key_Return);
+    }});
+    QTimer closeWhenDone;
+    const int status = Run(
+        [&](kirlat::MainWindow& form) {
+          QObject::connect(&closeWhenDone, &QTimer::timeout, [&] {
+            if (script.Done() == 1 && !QApplication::activeModalWidget()) form.close();
+          });
+          closeWhenDone.start(10);
+        },
+        {QString::fromStdString(folder / "a.tex"), QString::fromStdString(folder / "b.tex"),
+         QString::fromStdString(folder / "c.tex")});
+    QCOMPARE(status, 0);
+    QVERIFY(windowShownFirst);
+    QCOMPARE(dialogName, QStringLiteral("OpenDialog1"));
+    QCOMPARE(fileName, QStringLiteral("a.tex"));
+    QCOMPARE(dialogFolder, QString::fromStdString(folder.Path()));
+    QCOMPARE(folder.Read("a.tex"), std::string("\x84\xA0\r\n"));
+    QCOMPARE(folder.Read("a.~te"), kDocument);
+    QCOMPARE(folder.Read("b.tex"), kDocument);
+    QCOMPARE(folder.Read("c.tex"), kDocument);
+  }
 
   void theApplicationIsNamedKirlat() {
     Run(ChooseExit);
