@@ -35,8 +35,11 @@ QIcon GlyphIcon() {
   return icon;
 }
 
-// A radio group's first item is code page 866, its second 1251.
-int CodePageOf(const QRadioButton& firstItem) { return firstItem.isChecked() ? 866 : 1251; }
+// A radio group's items are code pages 866, 1251 and 65001, in this order.
+int CodePageOf(const QRadioButton& item866, const QRadioButton& item1251) {
+  if (item866.isChecked()) return 866;
+  return item1251.isChecked() ? 1251 : 65001;
+}
 
 // The bytes by which the file system knows the file.
 std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -66,7 +69,7 @@ MainWindow::MainWindow()
   ui->sbConvert1->setIcon(glyph);
   ui->sbConvert2->setIcon(glyph);
 
-  // Fixed size: the pages fill a client area of 292 by 120 pixels below the menu bar. The window
+  // Fixed size: the pages fill a client area of 292 by 141 pixels below the menu bar. The window
   // can be minimised, not maximised.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -96,7 +99,7 @@ void MainWindow::convertFromSW() {
   RunGuarded([this] {
     const std::optional<QString> path = fromSWDialog_.Execute();
     if (!path) return;
-    const int codePage = CodePageOf(*ui->rg1Item0);
+    const int codePage = CodePageOf(*ui->rg1Item0, *ui->rg1Item1);
     const WaitCursor waitCursor;
     ConvertFromSW(codePage, ui->cbMerge->isChecked(), FileSystemName(*path));
   });
@@ -106,7 +109,7 @@ void MainWindow::convertToSW() {
   RunGuarded([this] {
     const std::optional<QString> path = toSWDialog_.Execute();
     if (!path) return;
-    const int codePage = CodePageOf(*ui->rg2Item0);
+    const int codePage = CodePageOf(*ui->rg2Item0, *ui->rg2Item1);
     const WaitCursor waitCursor;
     ConvertToSW(codePage, FileSystemName(*path));
   });

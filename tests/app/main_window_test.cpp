@@ -110,8 +110,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), QString::fromUtf8("SW/SWP/SN <--> Русский TeX"));
     const int menuHeight = program.form.menuBar()->height();
-    QCOMPARE(program.Get<QTabWidget>("PageControl1").geometry(), QRect(0, menuHeight, 292, 120));
-    QCOMPARE(form.size(), QSize(292, 120 + menuHeight));
+    // The pages are one radio row higher than the form was drawn, for the third code page.
+    QCOMPARE(program.Get<QTabWidget>("PageControl1").geometry(), QRect(0, menuHeight, 292, 141));
+    QCOMPARE(form.size(), QSize(292, 141 + menuHeight));
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -139,14 +140,17 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
-    QTest::newRow("rg1") << "rg1" << "TabSheet1" << QRect(4, 4, 200, 60) << "Получить кодовую таблицу";
+    // A third radio row below the first two; the check box below the group moves down with it.
+    QTest::newRow("rg1") << "rg1" << "TabSheet1" << QRect(4, 4, 200, 81) << "Получить кодовую таблицу";
     QTest::newRow("rg1 item 0") << "rg1Item0" << "rg1" << QRect(8, 14, 190, 21) << " 866 (DOS альтернативная)";
     QTest::newRow("rg1 item 1") << "rg1Item1" << "rg1" << QRect(8, 35, 190, 21) << "1251 (MS Windows)";
-    QTest::newRow("cbMerge") << "cbMerge" << "TabSheet1" << QRect(12, 68, 161, 17) << "Слияние коротких строк";
+    QTest::newRow("rg1 item 2") << "rg1Item2" << "rg1" << QRect(8, 56, 190, 21) << "65001 (UTF-8)";
+    QTest::newRow("cbMerge") << "cbMerge" << "TabSheet1" << QRect(12, 89, 161, 17) << "Слияние коротких строк";
     QTest::newRow("sbConvert1") << "sbConvert1" << "TabSheet1" << QRect(220, 16, 32, 32) << "";
-    QTest::newRow("rg2") << "rg2" << "TabSheet2" << QRect(4, 4, 200, 60) << "Исходная кодовая таблица";
+    QTest::newRow("rg2") << "rg2" << "TabSheet2" << QRect(4, 4, 200, 81) << "Исходная кодовая таблица";
     QTest::newRow("rg2 item 0") << "rg2Item0" << "rg2" << QRect(8, 14, 190, 21) << " 866 (DOS альтернативная)";
     QTest::newRow("rg2 item 1") << "rg2Item1" << "rg2" << QRect(8, 35, 190, 21) << "1251 (MS Windows)";
+    QTest::newRow("rg2 item 2") << "rg2Item2" << "rg2" << QRect(8, 56, 190, 21) << "65001 (UTF-8)";
     QTest::newRow("sbConvert2") << "sbConvert2" << "TabSheet2" << QRect(220, 16, 32, 32) << "";
   }
   void theControls() {
@@ -204,7 +208,8 @@ class MainWindowTest : public QObject {
 
   void theTabOrder() {
     Program program;
-    const QStringList expected{"PageControl1", "rg1Item0", "rg1Item1", "cbMerge", "rg2Item0", "rg2Item1"};
+    const QStringList expected{"PageControl1", "rg1Item0", "rg1Item1", "rg1Item2", "cbMerge",
+                               "rg2Item0",     "rg2Item1", "rg2Item2"};
     QStringList order;
     QWidget* widget = &program.Get<QWidget>("PageControl1");
     do {
@@ -288,6 +293,26 @@ class MainWindowTest : public QObject {
     QCOMPARE(QByteArray::fromStdString(folder.Read("paper.tex")), expected);
     QCOMPARE(QByteArray::fromStdString(folder.Read("paper.~te")), input);
     QVERIFY(!QApplication::overrideCursor());
+  }
+
+  // Until the engine converts UTF-8, it refuses code page 65001 by its number: the third item of
+  // each page asks for that number.
+  void theThirdItemAsksForCodePage65001_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("SW to UTF-8") << 0;
+    QTest::newRow("UTF-8 to SW") << 1;
+  }
+  void theThirdItemAsksForCodePage65001() {
+    QFETCH(int, page);
+    TempFolder folder;
+    folder.Write("paper.tex", kSwDocument);
+    Program program;
+    program.Get<QTabWidget>("PageControl1").setCurrentIndex(page);
+    QTest::mouseClick(&program.Get<QRadioButton>(page == 0 ? "rg1Item2" : "rg2Item2"), Qt::LeftButton, {},
+                      QPoint(8, 10));
+    MessageBoxSeen seen;
+    QCOMPARE(program.Convert(page, {ChooseFile(Path(folder, "paper.tex")), CloseMessageBox(seen)}), std::size_t{2});
+    QCOMPARE(seen.text, QStringLiteral("Code page 65001 is not supported."));
   }
 
   void mergingFollowsTheCheckBox() {
