@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLayout>
 #include <QPixmap>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
@@ -79,6 +80,19 @@ MainWindow::MainWindow()
   connect(ui->sbConvert2, &QToolButton::clicked, this, &MainWindow::convertToSW);
   connect(ui->N2, &QAction::triggered, this, &MainWindow::quit);
   connect(ui->N4, &QAction::triggered, this, &MainWindow::showAbout);
+  AddShortcuts();
+}
+
+// The keys of a desktop program, none of them in the menu, which shows as it always has.
+void MainWindow::AddShortcuts() {
+  const auto add = [this](QKeyCombination key, void (MainWindow::*slot)()) {
+    connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, slot);
+  };
+  add(Qt::CTRL | Qt::Key_O, &MainWindow::convertOnCurrentPage);
+  add(QKeyCombination(Qt::Key_F1), &MainWindow::showAbout);
+  add(Qt::CTRL | Qt::Key_Q, &MainWindow::quit);
+  add(Qt::CTRL | Qt::Key_Tab, &MainWindow::switchPage);
+  add(Qt::CTRL | Qt::Key_PageDown, &MainWindow::switchPage);
 }
 
 MainWindow::~MainWindow() = default;
@@ -113,6 +127,18 @@ void MainWindow::convertToSW() {
     const WaitCursor waitCursor;
     ConvertToSW(codePage, FileSystemName(*path));
   });
+}
+
+void MainWindow::convertOnCurrentPage() {
+  if (ui->PageControl1->currentIndex() == 0)
+    convertFromSW();
+  else
+    convertToSW();
+}
+
+// From the last page back to the first.
+void MainWindow::switchPage() {
+  ui->PageControl1->setCurrentIndex((ui->PageControl1->currentIndex() + 1) % ui->PageControl1->count());
 }
 
 // Closing the main window ends the program, whether from this menu item or the close box.

@@ -38,8 +38,13 @@ class MainWindow : public QMainWindow {
   void convertToSW();
   void quit();
   void showAbout();
+  // What the current page's button does.
+  void convertOnCurrentPage();
+  void switchPage();
 
  private:
+  void AddShortcuts();
+
   std::unique_ptr<Ui::MainWindow> ui;
   OpenFileDialog fromSWDialog_;
   OpenFileDialog toSWDialog_;

@@ -194,7 +194,7 @@ class MainWindowTest : public QObject {
       auto& button = program.Get<QToolButton>(name);
       QVERIFY(button.autoRaise());
       QCOMPARE(button.toolTip(), QString::fromUtf8("Преобразовать"));
-      QCOMPARE(button.focusPolicy(), Qt::NoFocus);
+      QCOMPARE(button.focusPolicy(), Qt::StrongFocus);
       QVERIFY(button.text().isEmpty());
       const QImage normal = button.icon().pixmap(16, 16, QIcon::Normal).toImage();
       const QImage disabled = button.icon().pixmap(16, 16, QIcon::Disabled).toImage();
@@ -208,8 +208,9 @@ class MainWindowTest : public QObject {
 
   void theTabOrder() {
     Program program;
-    const QStringList expected{"PageControl1", "rg1Item0", "rg1Item1", "rg1Item2", "cbMerge",
-                               "rg2Item0",     "rg2Item1", "rg2Item2"};
+    // The convert buttons come last on their pages, so that a keyboard user chooses, then converts.
+    const QStringList expected{"PageControl1", "rg1Item0", "rg1Item1", "rg1Item2",  "cbMerge",
+                               "sbConvert1",   "rg2Item0", "rg2Item1", "rg2Item2", "sbConvert2"};
     QStringList order;
     QWidget* widget = &program.Get<QWidget>("PageControl1");
     do {
@@ -217,6 +218,76 @@ class MainWindowTest : public QObject {
       widget = widget->nextInFocusChain();
     } while (widget != &program.Get<QWidget>("PageControl1"));
     QCOMPARE(order, expected);
+  }
+
+  void aFocusedConvertButtonIsPressedByItsKeys_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("page 1, Space") << 0 << int(Qt::Key_Space) << "OpenDialog1";
+    QTest::newRow("page 1, Return") << 0 << int(Qt::Key_Return) << "OpenDialog1";
+    QTest::newRow("page 2, Enter") << 1 << int(Qt::Key_Enter) << "OpenDialog2";
+    QTest::newRow("page 2, Space") << 1 << int(Qt::Key_Space) << "OpenDialog2";
+  }
+  void aFocusedConvertButtonIsPressedByItsKeys() {
+    QFETCH(int, page);
+    QFETCH(int, key);
+    QFETCH(QString, dialog);
+    Program program;
+    program.Get<QTabWidget>("PageControl1").setCurrentIndex(page);
+    // Reached as a keyboard user reaches it: Tab from the control before it.
+    program.Get<QWidget>(page == 0 ? "cbMerge" : "rg2Item2").setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &program.Get<QWidget>(page == 0 ? "sbConvert1" : "sbConvert2"));
+    DialogStart start;
+    QString shown;
+    ModalActions script({[&](QWidget& window) {
+      shown = window.objectName();
+      NoteAndCancel(start)(window);
+    }});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(script.Done(), std::size_t{1});
+    QCOMPARE(shown, dialog);
+  }
+
+  void theShortcutKeys_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("modal");      // the modal window the keys open, if any
+    QTest::addColumn<int>("pageAfter");
+    QTest::addColumn<bool>("windowOpen");
+    QTest::newRow("Ctrl+O, page 1") << 0 << QKeySequence(Qt::CTRL | Qt::Key_O) << "OpenDialog1" << 0 << true;
+    QTest::newRow("Ctrl+O, page 2") << 1 << QKeySequence(Qt::CTRL | Qt::Key_O) << "OpenDialog2" << 1 << true;
+    QTest::newRow("F1") << 1 << QKeySequence(Qt::Key_F1) << "AboutBox" << 1 << true;
+    QTest::newRow("Ctrl+Q") << 0 << QKeySequence(Qt::CTRL | Qt::Key_Q) << "" << 0 << false;
+    QTest::newRow("Ctrl+Tab, page 1") << 0 << QKeySequence(Qt::CTRL | Qt::Key_Tab) << "" << 1 << true;
+    QTest::newRow("Ctrl+Tab, page 2") << 1 << QKeySequence(Qt::CTRL | Qt::Key_Tab) << "" << 0 << true;
+    QTest::newRow("Ctrl+PageDown, page 1") << 0 << QKeySequence(Qt::CTRL | Qt::Key_PageDown) << "" << 1 << true;
+    QTest::newRow("Ctrl+PageDown, page 2") << 1 << QKeySequence(Qt::CTRL | Qt::Key_PageDown) << "" << 0 << true;
+  }
+  void theShortcutKeys() {
+    QFETCH(int, page);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, modal);
+    QFETCH(int, pageAfter);
+    QFETCH(bool, windowOpen);
+    Program program;
+    program.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.form));
+    auto& pages = program.Get<QTabWidget>("PageControl1");
+    pages.setCurrentIndex(page);
+    // The keys work wherever the focus is on the page.
+    program.Get<QWidget>(page == 0 ? "rg1Item0" : "rg2Item0").setFocus();
+    QString shown;
+    ModalActions script({[&](QWidget& window) {
+      shown = window.objectName();
+      QTest::keyClick(&window, Qt::Key_Escape);
+    }});
+    QTest::keySequence(&program.form, keys);
+    QCOMPARE(script.Done(), modal.isEmpty() ? std::size_t{0} : std::size_t{1});
+    QCOMPARE(shown, modal);
+    QCOMPARE(pages.currentIndex(), pageAfter);
+    QCOMPARE(program.form.isVisible(), windowOpen);
   }
 
   void theMenu() {
