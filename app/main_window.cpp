@@ -1,19 +1,27 @@
 #include "app/main_window.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QIcon>
 #include <QImage>
 #include <QLayout>
 #include <QPixmap>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 
 #include "app/about_box.h"
+#include "app/conversion_summary.h"
 #include "app/error_report.h"
 #include "app/screen_centre.h"
 #include "app/shell_font.h"
+#include "app/status_line.h"
 #include "app/wait_cursor.h"
 #include <kirlat/convert.h>
 #include "ui_main_window.h"
@@ -45,6 +53,14 @@ int CodePageOf(const QRadioButton& item866, const QRadioButton& item1251) {
 // The bytes by which the file system knows the file.
 std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// The dropped files that are on this machine; a web address or a remote file converts nothing.
+QStringList LocalFiles(const QMimeData& dropped) {
+  QStringList files;
+  for (const QUrl& url : dropped.urls())
+    if (url.isLocalFile()) files << url.toLocalFile();
+  return files;
+}
+
 }  // namespace
 
 // "Все файлы" (all files) is "*": "*.*" would leave out the many names here that have no dot.
@@ -70,8 +86,15 @@ MainWindow::MainWindow()
   ui->sbConvert1->setIcon(glyph);
   ui->sbConvert2->setIcon(glyph);
 
-  // Fixed size: the pages fill a client area of 292 by 141 pixels below the menu bar. The window
-  // can be minimised, not maximised.
+  // Below the pages, the line that tells what the last conversion did.
+  statusLine_ = new StatusLine(ui->StatusBar1);
+  statusLine_->setObjectName(QStringLiteral("StatusLine"));
+  ui->StatusBar1->addPermanentWidget(statusLine_, 1);
+  ui->StatusBar1->setSizeGripEnabled(false);
+  setAcceptDrops(true);
+
+  // Fixed size: the pages fill a client area of 292 by 141 pixels between the menu bar and the
+  // status line. The window can be minimised, not maximised.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -111,21 +134,44 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::convertFromSW() {
   RunGuarded([this] {
-    const std::optional<QString> path = fromSWDialog_.Execute();
-    if (!path) return;
-    const int codePage = CodePageOf(*ui->rg1Item0, *ui->rg1Item1);
-    const WaitCursor waitCursor;
-    ConvertFromSW(codePage, ui->cbMerge->isChecked(), FileSystemName(*path));
+    if (const std::optional<QString> path = fromSWDialog_.Execute()) ConvertFromSWFile(*path);
   });
 }
 
 void MainWindow::convertToSW() {
   RunGuarded([this] {
-    const std::optional<QString> path = toSWDialog_.Execute();
-    if (!path) return;
-    const int codePage = CodePageOf(*ui->rg2Item0, *ui->rg2Item1);
-    const WaitCursor waitCursor;
-    ConvertToSW(codePage, FileSystemName(*path));
+    if (const std::optional<QString> path = toSWDialog_.Execute()) ConvertToSWFile(*path);
+  });
+}
+
+void MainWindow::ConvertFromSWFile(const QString& path) {
+  const int codePage = CodePageOf(*ui->rg1Item0, *ui->rg1Item1);
+  const WaitCursor waitCursor;
+  const Warnings warnings = ConvertFromSW(codePage, ui->cbMerge->isChecked(), FileSystemName(path));
+  statusLine_->Show(ConversionSummary(path, QString::number(codePage), warnings));
+}
+
+void MainWindow::ConvertToSWFile(const QString& path) {
+  const int codePage = CodePageOf(*ui->rg2Item0, *ui->rg2Item1);
+  const WaitCursor waitCursor;
+  const Warnings warnings = ConvertToSW(codePage, FileSystemName(path));
+  statusLine_->Show(ConversionSummary(path, QStringLiteral("SW"), warnings));
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!LocalFiles(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+// The drop ends at once, and the files convert afterwards: the file manager they came from is not
+// held while they convert and an error box waits.
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QStringList files = LocalFiles(*event->mimeData());
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  const bool fromSW = ui->PageControl1->currentIndex() == 0;
+  QTimer::singleShot(0, this, [this, files, fromSW] {
+    for (const QString& file : files)
+      RunGuarded(QFileInfo(file).fileName(), [&] { fromSW ? ConvertFromSWFile(file) : ConvertToSWFile(file); });
   });
 }
 

@@ -12,6 +12,7 @@ class MainWindow;
 namespace kirlat {
 
 class AboutBox;
+class StatusLine;
 
 // The main window: a page for each direction of conversion, each with its code page and its
 // convert button, and the menu that ends the program or shows the About box.
@@ -31,6 +32,10 @@ class MainWindow : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Files dropped on a page convert with its settings, one after the other, each as if chosen in
+  // its dialog; one that fails shows its error box, and the others convert all the same.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private slots:
   // Each runs under RunGuarded: an error ends it with the error box, and the window goes on.
@@ -44,11 +49,15 @@ class MainWindow : public QMainWindow {
 
  private:
   void AddShortcuts();
+  // A conversion with the first page's settings, or the second's; the status line tells it.
+  void ConvertFromSWFile(const QString& path);
+  void ConvertToSWFile(const QString& path);
 
   std::unique_ptr<Ui::MainWindow> ui;
   OpenFileDialog fromSWDialog_;
   OpenFileDialog toSWDialog_;
   AboutBox* aboutBox_ = nullptr;
+  StatusLine* statusLine_ = nullptr;
 };
 
 }  // namespace kirlat

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QLabel>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -49,6 +53,9 @@ Widget& Child(QObject& parent, const char* name) {
 
 QString Path(const TempFolder& folder, const std::string& name) { return QString::fromStdString(folder / name); }
 
+// What the status line says, whole.
+QString StatusText(QObject& form) { return Child<QLabel>(form, "StatusLine").toolTip(); }
+
 // The main window with its About box, shown as at start-up without a command line.
 struct Program {
   Program() : form({}), aboutBox(&form) {
@@ -68,6 +75,27 @@ struct Program {
     ModalActions script(std::move(actions));
     QTest::mouseClick(&Get<QToolButton>(page == 0 ? "sbConvert1" : "sbConvert2"), Qt::LeftButton);
     return script.Done();
+  }
+
+  // Drops `urls` on the current page as a file manager does, with `actions` done in the boxes that
+  // follow, and waits until the files have converted.
+  std::size_t Drop(const QList<QUrl>& urls, std::vector<ModalAction> actions) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint place = Get<QWidget>("PageControl1").geometry().center();
+    QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&form, &enter);
+    if (!enter.isAccepted()) return 0;
+    const std::size_t expected = actions.size();
+    ModalActions script(std::move(actions));
+    QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&form, &drop);
+    // The files convert after the drop has ended.
+    for (QDeadlineTimer deadline(5000); !deadline.hasExpired();) {
+      QTest::qWait(20);
+      if (script.Done() == expected && !QApplication::activeModalWidget()) break;
+    }
+    return drop.isAccepted() ? 1 + script.Done() : 0;
   }
 
   kirlat::MainWindow form;
@@ -112,7 +140,13 @@ class MainWindowTest : public QObject {
     const int menuHeight = program.form.menuBar()->height();
     // The pages are one radio row higher than the form was drawn, for the third code page.
     QCOMPARE(program.Get<QTabWidget>("PageControl1").geometry(), QRect(0, menuHeight, 292, 141));
-    QCOMPARE(form.size(), QSize(292, 141 + menuHeight));
+    // The status line at the foot is all the window has beyond the form.
+    const QStatusBar& statusBar = program.Get<QStatusBar>("StatusBar1");
+    QCOMPARE(statusBar.geometry(), QRect(0, menuHeight + 141, 292, statusBar.height()));
+    QVERIFY(statusBar.height() > 0);
+    QCOMPARE(form.size(), QSize(292, 141 + menuHeight + statusBar.height()));
+    QVERIFY(!statusBar.isSizeGripEnabled());
+    QVERIFY(program.Get<QLabel>("StatusLine").text().isEmpty());
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -384,6 +418,92 @@ class MainWindowTest : public QObject {
     MessageBoxSeen seen;
     QCOMPARE(program.Convert(page, {ChooseFile(Path(folder, "paper.tex")), CloseMessageBox(seen)}), std::size_t{2});
     QCOMPARE(seen.text, QStringLiteral("Code page 65001 is not supported."));
+  }
+
+  // Each file dropped converts with the page's settings, as if chosen in its dialog; one that fails
+  // shows its box, named, and the next converts all the same.
+  void droppedFilesConvertWithThePagesSettings_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("status");
+    // The first page with 1251 and without merging; the second with 1251.
+    QTest::newRow("SW to Russian TeX") << 0 << QByteArray("\\UNICODE{0x414}\\UNICODE{0x430} \r\nnext\r\n")
+                                       << QByteArray("\xC4\xE0 \r\nnext\r\n") << "b.tex: 1251, backup b.~te";
+    QTest::newRow("Russian TeX to SW") << 1 << QByteArray("\xC4\xE0") << QByteArray("\\UNICODE{0x414}\\UNICODE{0x430}")
+                                       << "b.tex: SW, backup b.~te";
+  }
+  void droppedFilesConvertWithThePagesSettings() {
+    QFETCH(int, page);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, status);
+    TempFolder folder;
+    folder.Write("b.tex", input.toStdString());
+    Program program;
+    program.Get<QTabWidget>("PageControl1").setCurrentIndex(page);
+    QTest::mouseClick(&program.Get<QRadioButton>(page == 0 ? "rg1Item1" : "rg2Item1"), Qt::LeftButton, {}, QPoint(8, 10));
+    if (page == 0) QTest::mouseClick(&program.Get<QCheckBox>("cbMerge"), Qt::LeftButton, {}, QPoint(6, 8));
+    MessageBoxSeen seen;
+    const QList<QUrl> urls{QUrl::fromLocalFile(Path(folder, "a.tex")), QUrl::fromLocalFile(Path(folder, "b.tex"))};
+    QCOMPARE(program.Drop(urls, {CloseMessageBox(seen)}), std::size_t{2});
+    QCOMPARE(seen.caption, QStringLiteral("Kirlat"));
+    QCOMPARE(seen.text, QStringLiteral("a.tex: File not found."));
+    QCOMPARE(seen.icon, int(QMessageBox::Critical));
+    QVERIFY2(!seen.busyCursor, "the cursor is back before the box shows");
+    QCOMPARE(QByteArray::fromStdString(folder.Read("b.tex")), expected);
+    QCOMPARE(QByteArray::fromStdString(folder.Read("b.~te")), input);
+    QCOMPARE(folder.Names(), (std::vector<std::string>{"b.tex", "b.~te"}));
+    QCOMPARE(StatusText(program.form), status);
+    QVERIFY(!QApplication::overrideCursor());
+    // A drop changes no dialog: each still starts empty.
+    DialogStart start;
+    program.Convert(page, {NoteAndCancel(start)});
+    QVERIFY(start.fileName.isEmpty());
+  }
+
+  void aDropOfWhatIsNotALocalFileDoesNothing() {
+    TempFolder folder;
+    folder.Write("paper.tex", kSwDocument);
+    Program program;
+    const QList<QUrl> urls{QUrl(QStringLiteral("https://example.org/paper.tex")),
+                           QUrl(QStringLiteral("sftp://host") + Path(folder, "paper.tex"))};
+    QCOMPARE(program.Drop(urls, {}), std::size_t{0});
+    QCOMPARE(program.Drop({}, {}), std::size_t{0});
+    QTest::qWait(50);
+    QCOMPARE(folder.Names(), std::vector<std::string>{"paper.tex"});
+    QVERIFY(StatusText(program.form).isEmpty());
+  }
+
+  // The status line names the file and what it holds now; a failure leaves it as it was.
+  void theStatusLineTellsWhatWasDone() {
+    TempFolder folder;
+    folder.Write("paper.tex", kSwDocument);
+    folder.Write("notes.old.tex", kDa866);
+    Program program;
+    QCOMPARE(program.Convert(0, {ChooseFile(Path(folder, "paper.tex"))}), std::size_t{1});
+    QCOMPARE(StatusText(program.form), QStringLiteral("paper.tex: 866, backup paper.~te"));
+    QCOMPARE(program.Get<QLabel>("StatusLine").text(), StatusText(program.form));
+    MessageBoxSeen seen;
+    QCOMPARE(program.Convert(0, {ChooseFile(Path(folder, "missing.tex")), CloseMessageBox(seen)}), std::size_t{2});
+    QCOMPARE(StatusText(program.form), QStringLiteral("paper.tex: 866, backup paper.~te"));
+    QCOMPARE(program.Convert(1, {ChooseFile(Path(folder, "notes.old.tex"))}), std::size_t{1});
+    QCOMPARE(StatusText(program.form), QStringLiteral("notes.old.tex: SW, backup notes.~te"));
+  }
+
+  // A name too long for the line is cut in its middle, and the window keeps its width.
+  void aLongNameKeepsTheWindowsWidth() {
+    TempFolder folder;
+    const std::string name = std::string(120, 'x') + ".tex";
+    folder.Write(name, kSwDocument);
+    Program program;
+    QCOMPARE(program.Convert(0, {ChooseFile(Path(folder, name))}), std::size_t{1});
+    QTest::qWait(20);
+    auto& line = program.Get<QLabel>("StatusLine");
+    QVERIFY(StatusText(program.form).startsWith(QString::fromStdString(name)));
+    QVERIFY(line.text().contains(QChar(0x2026)));
+    QVERIFY(line.fontMetrics().horizontalAdvance(line.text()) <= line.contentsRect().width());
+    QCOMPARE(program.form.width(), 292);
   }
 
   void mergingFollowsTheCheckBox() {
