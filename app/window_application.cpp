@@ -7,6 +7,7 @@
 #include "app/about_box.h"
 #include "app/main_window.h"
 #include "app/error_report.h"
+#include "app/russian_qt.h"
 
 namespace kirlat {
 
@@ -16,6 +17,7 @@ int RunWindowApplication(QApplication& application, const QStringList& files) {
   application.setApplicationVersion(QStringLiteral(KIRLAT_VERSION));
   application.setDesktopFileName(QStringLiteral("kirlat"));
   application.setWindowIcon(QIcon(QStringLiteral(":/images/kirlat.png")));
+  SpeakRussian(application);
 
   MainWindow mainWindow;
   AboutBox aboutBox(&mainWindow);

@@ -4,6 +4,9 @@
 packages=(g++ make cmake pkg-config qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core
           clang libclang-rt-14-dev)
 
+# Qt's Russian words for its own dialogs, which the window loads whatever the locale.
+packages+=(qt6-translations-l10n)
+
 # The installed-layout test validates the desktop entry and the manual page with these.
 packages+=(desktop-file-utils groff-base)
 

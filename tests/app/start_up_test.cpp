@@ -3,7 +3,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -138,6 +142,29 @@ class StartUpTest : public QObject {
     QCOMPARE(folder.Read("a.~te"), kDocument);
     QCOMPARE(folder.Read("b.tex"), kDocument);
     QCOMPARE(folder.Read("c.tex"), kDocument);
+  }
+
+  // Whatever the locale the test runs in, Qt's own dialogs speak Russian as the window does.
+  void qtsOwnWordsAreRussian() {
+    TempFolder folder;
+    folder.Write("a.tex", kDocument);
+    QStringList words;
+    ModalActions script({[&](QWidget& window) {
+      for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+        words << window.findChild<QLabel*>(QString::fromLatin1(name))->text();
+      for (QAbstractButton* button : window.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->buttons())
+        words << button->text();
+      QTest::keyClick(&window, Qt::Key_Escape);
+    }});
+    Run([&](kirlat::MainWindow& form) {
+          QTimer::singleShot(200, &form, [&form] { form.close(); });
+        },
+        {QString::fromStdString(folder / "a.tex")});
+    QCOMPARE(script.Done(), std::size_t{1});
+    QCOMPARE(words.size(), 5);
+    static const QRegularExpression cyrillic(QStringLiteral("^[^A-Za-z]*[\\x{0400}-\\x{04FF}][^A-Za-z]*$"));
+    for (const QString& word : words) QVERIFY2(cyrillic.match(word).hasMatch(), qPrintable(word));
+    QCOMPARE(QLocale().language(), QLocale::Russian);
   }
 
   void theApplicationIsNamedKirlat() {
