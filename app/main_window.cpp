@@ -89,6 +89,7 @@ MainWindow::MainWindow()
   // Below the pages, the line that tells what the last conversion did.
   statusLine_ = new StatusLine(ui->StatusBar1);
   statusLine_->setObjectName(QStringLiteral("StatusLine"));
+  statusLine_->setContentsMargins(3, 0, 3, 0);
   ui->StatusBar1->addPermanentWidget(statusLine_, 1);
   ui->StatusBar1->setSizeGripEnabled(false);
   setAcceptDrops(true);
