@@ -4,10 +4,10 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QIcon>
 #include <QImage>
 #include <QLayout>
+#include <QMimeData>
 #include <QPixmap>
 #include <QShortcut>
 #include <QShowEvent>
@@ -86,12 +86,7 @@ MainWindow::MainWindow()
   ui->sbConvert1->setIcon(glyph);
   ui->sbConvert2->setIcon(glyph);
 
-  // Below the pages, the line that tells what the last conversion did.
-  statusLine_ = new StatusLine(ui->StatusBar1);
-  statusLine_->setObjectName(QStringLiteral("StatusLine"));
-  statusLine_->setContentsMargins(3, 0, 3, 0);
-  ui->StatusBar1->addPermanentWidget(statusLine_, 1);
-  ui->StatusBar1->setSizeGripEnabled(false);
+  AddStatusLine();
   setAcceptDrops(true);
 
   // Fixed size: the pages fill a client area of 292 by 141 pixels between the menu bar and the
@@ -105,6 +100,16 @@ MainWindow::MainWindow()
   connect(ui->N2, &QAction::triggered, this, &MainWindow::quit);
   connect(ui->N4, &QAction::triggered, this, &MainWindow::showAbout);
   AddShortcuts();
+}
+
+// Below the pages, the line that tells what the last conversion did. It is a permanent widget of
+// the status bar, so that a menu passing its (empty) tips over the bar never wipes it out.
+void MainWindow::AddStatusLine() {
+  statusLine_ = new StatusLine(ui->StatusBar1);
+  statusLine_->setObjectName(QStringLiteral("StatusLine"));
+  statusLine_->setContentsMargins(3, 0, 3, 0);
+  ui->StatusBar1->addPermanentWidget(statusLine_, 1);
+  ui->StatusBar1->setSizeGripEnabled(false);
 }
 
 // The keys of a desktop program, none of them in the menu, which shows as it always has.

@@ -15,7 +15,8 @@ class AboutBox;
 class StatusLine;
 
 // The main window: a page for each direction of conversion, each with its code page and its
-// convert button, and the menu that ends the program or shows the About box.
+// convert button, the menu that ends the program or shows the About box, and the status line
+// that tells what the last conversion did.
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -48,6 +49,7 @@ class MainWindow : public QMainWindow {
   void switchPage();
 
  private:
+  void AddStatusLine();
   void AddShortcuts();
   // A conversion with the first page's settings, or the second's; the status line tells it.
   void ConvertFromSWFile(const QString& path);
