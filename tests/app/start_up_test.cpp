@@ -54,6 +54,20 @@ int Run(std::function<void(kirlat::MainWindow&)> whileRunning, const QStringList
   return kirlat::RunWindowApplication(*qApp, files);
 }
 
+// Runs the window application with the files, and closes its window once `script` has done its
+// one action and no modal window is left.
+int RunWithFiles(const QStringList& files, const ModalActions& script) {
+  QTimer closeWhenDone;
+  return Run(
+      [&](kirlat::MainWindow& form) {
+        QObject::connect(&closeWhenDone, &QTimer::timeout, [&] {
+          if (script.Done() == 1 && !QApplication::activeModalWidget()) form.close();
+        });
+        closeWhenDone.start(10);
+      },
+      files);
+}
+
 void ChooseExit(kirlat::MainWindow& form) { form.findChild<QAction*>(QStringLiteral("N2"))->trigger(); }
 
 // What the code under test writes to a standard stream (at the descriptor, as the program writes)
@@ -123,16 +137,9 @@ class StartUpTest : public QObject {
       dialogFolder = static_cast<QFileDialog&>(window).directory().absolutePath();
       QTest::keyClick(edit, Qt::Key_Return);
     }});
-    QTimer closeWhenDone;
-    const int status = Run(
-        [&](kirlat::MainWindow& form) {
-          QObject::connect(&closeWhenDone, &QTimer::timeout, [&] {
-            if (script.Done() == 1 && !QApplication::activeModalWidget()) form.close();
-          });
-          closeWhenDone.start(10);
-        },
-        {QString::fromStdString(folder / "a.tex"), QString::fromStdString(folder / "b.tex"),
-         QString::fromStdString(folder / "c.tex")});
+    const int status = RunWithFiles({QString::fromStdString(folder / "a.tex"), QString::fromStdString(folder / "b.tex"),
+                                     QString::fromStdString(folder / "c.tex")},
+                                    script);
     QCOMPARE(status, 0);
     QVERIFY(windowShownFirst);
     QCOMPARE(dialogName, QStringLiteral("OpenDialog1"));
@@ -156,10 +163,7 @@ class StartUpTest : public QObject {
         words << button->text();
       QTest::keyClick(&window, Qt::Key_Escape);
     }});
-    Run([&](kirlat::MainWindow& form) {
-          QTimer::singleShot(200, &form, [&form] { form.close(); });
-        },
-        {QString::fromStdString(folder / "a.tex")});
+    QCOMPARE(RunWithFiles({QString::fromStdString(folder / "a.tex")}, script), 0);
     QCOMPARE(script.Done(), std::size_t{1});
     QCOMPARE(words.size(), 5);
     static const QRegularExpression cyrillic(QStringLiteral("^[^A-Za-z]*[\\x{0400}-\\x{04FF}][^A-Za-z]*$"));
