@@ -16,6 +16,7 @@
 #include "convert/escape_encoding.h"
 #include "convert/file.h"
 #include "convert/short_line_merging.h"
+#include "convert/utf8_sequences.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -41,8 +42,19 @@ std::size_t RunOnce(const std::string& from, const std::string& to, Pass pass) {
 
 void Decode1251(TextInput& in, TextOutput& out) { kirlat::DecodeEscapes(in, out, kirlat::CodePage::ForNumber(1251)); }
 
+// A text of code page 1251 in UTF-8: the same characters in more bytes.
+std::string InUtf8(const std::string& text) {
+  const kirlat::CodePage& codePage = kirlat::CodePage::ForNumber(1251);
+  std::string utf8;
+  for (const char c : text) {
+    char bytes[4];
+    utf8.append(bytes, kirlat::WriteUtf8(bytes, codePage.ToUnicode(static_cast<unsigned char>(c))));
+  }
+  return utf8;
+}
+
 // The documents, made once per run of the program: an SW document, its decoding (the merge pass's
-// input) and Russian TeX in both code pages.
+// input) and Russian TeX in each code page, the same paper in 1251 and UTF-8.
 class Documents {
  public:
   static const Documents& Get() {
@@ -58,6 +70,7 @@ class Documents {
   const std::string decoded = folder_ / "decoded.tex";
   const std::string tex1251 = folder_ / "tex1251.tex";
   const std::string tex866 = folder_ / "tex866.tex";
+  const std::string texUtf8 = folder_ / "texutf8.tex";
   const std::string output = "/dev/null";
 
  private:
@@ -65,6 +78,7 @@ class Documents {
     kirlat::testing::WriteFile(sw, kirlat::bench::MakeDocument(DocumentForm::kSW, documentSize, 1));
     kirlat::testing::WriteFile(tex1251, kirlat::bench::MakeDocument(DocumentForm::kTeX1251, documentSize, 1));
     kirlat::testing::WriteFile(tex866, kirlat::bench::MakeDocument(DocumentForm::kTeX866, documentSize, 1));
+    kirlat::testing::WriteFile(texUtf8, InUtf8(kirlat::testing::ReadFile(tex1251)));
     RunOnce(sw, decoded, Decode1251);
   }
 };
@@ -79,6 +93,10 @@ void RunPass(benchmark::State& state, const std::string& input, Pass pass) {
 
 void DecodeEscapes1251(benchmark::State& state) { RunPass(state, Documents::Get().sw, Decode1251); }
 
+void DecodeEscapesUtf8(benchmark::State& state) {
+  RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) { kirlat::DecodeEscapesToUtf8(in, out); });
+}
+
 void MergeShortLines(benchmark::State& state) {
   RunPass(state, Documents::Get().decoded, [](TextInput& in, TextOutput& out) { kirlat::MergeShortLines(in, out); });
 }
@@ -89,6 +107,12 @@ void EncodeEscapes1251(benchmark::State& state) {
   });
 }
 
+// The paper of EncodeEscapes1251 in more bytes: the time compares, the bytes per second do not.
+void EncodeEscapesUtf8(benchmark::State& state) {
+  RunPass(state, Documents::Get().texUtf8,
+          [](TextInput& in, TextOutput& out) { kirlat::EncodeEscapesFromUtf8(in, out); });
+}
+
 void EncodeEscapes866(benchmark::State& state) {
   RunPass(state, Documents::Get().tex866, [](TextInput& in, TextOutput& out) {
     kirlat::EncodeEscapes(in, out, kirlat::CodePage::ForNumber(866));
@@ -96,9 +120,11 @@ void EncodeEscapes866(benchmark::State& state) {
 }
 
 BENCHMARK(DecodeEscapes1251)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeEscapesUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeEscapes1251)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeEscapes866)->Unit(benchmark::kMillisecond);
+BENCHMARK(EncodeEscapesUtf8)->Unit(benchmark::kMillisecond);
 
 // Takes --document_size=BYTES out of the arguments, leaving the rest to Google Benchmark.
 void TakeDocumentSize(int& argc, char** argv) {

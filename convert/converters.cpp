@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include <exception>
+#include <functional>
 #include <new>
 #include <thread>
 
@@ -20,6 +21,9 @@
 #include "short_line_merging.h"
 
 namespace kirlat {
+
+Utf8TextError::Utf8TextError()
+    : RefusedFileError("The file is UTF-8 text; convert it with code page " + std::to_string(kUtf8CodePage)) {}
 
 namespace {
 
@@ -34,19 +38,38 @@ auto WithMemoryFailureAsIoError(Conversion conversion) {
   }
 }
 
+using Decoder = std::function<DecodingSummary(TextInput& input, TextOutput& output)>;
+
+// The decoding pass into the code page numbered `codePage`.
+Decoder DecoderFor(int codePage) {
+  if (codePage == kUtf8CodePage) return DecodeEscapesToUtf8;
+  const CodePage& table = CodePage::ForNumber(codePage);
+  return [&table](TextInput& input, TextOutput& output) { return DecodeEscapes(input, output, table); };
+}
+
+// The encoding pass from the code page numbered `codePage`. UTF-8 text given as 866 or 1251 would
+// become escapes of the wrong letters; a stream's are written already when that is known, so the
+// filter fails after them.
+Pass EncoderFor(int codePage) {
+  if (codePage == kUtf8CodePage) return EncodeEscapesFromUtf8;
+  const CodePage& table = CodePage::ForNumber(codePage);
+  return [&table](TextInput& input, TextOutput& output) {
+    if (EncodeEscapes(input, output, table).utf8Text) throw Utf8TextError();
+  };
+}
+
 }  // namespace
 
 Warnings ConvertFromSW(int codePage, bool merge, const std::string& path) {
-  const CodePage& table = CodePage::ForNumber(codePage);
+  const Decoder decoder = DecoderFor(codePage);
   const auto decode = [&](TextInput& input, TextOutput& output) {
-    if (DecodeEscapes(input, output, table).LooksConverted()) throw AlreadyConvertedError();
+    if (decoder(input, output).LooksConverted()) throw AlreadyConvertedError();
   };
   return WithMemoryFailureAsIoError([&] { return ConvertInPlace(path, decode, merge ? Pass(MergeShortLines) : Pass()); });
 }
 
 Warnings ConvertToSW(int codePage, const std::string& path) {
-  const CodePage& table = CodePage::ForNumber(codePage);
-  const auto encode = [&](TextInput& input, TextOutput& output) { EncodeEscapes(input, output, table); };
+  const Pass encode = EncoderFor(codePage);
   return WithMemoryFailureAsIoError([&] { return ConvertInPlace(path, encode, Pass()); });
 }
 
@@ -86,7 +109,7 @@ void BlockBrokenPipeSignal() {
 // The decoding pass and the merge pass run side by side, joined by a pipe, so that a stream of any
 // length is converted with the memory of the two passes alone. A failure of either ends both: the
 // decoder's error after the merge has written what came before it, the merge's at once.
-void FilterDecodedAndMerged(int input, int output, const CodePage& table) {
+void FilterDecodedAndMerged(int input, int output, const Decoder& decoder) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) ThrowIoError(errno, kStream);
   File decodedIn = File::Adopt(ends[0], kStream);
@@ -97,7 +120,7 @@ void FilterDecodedAndMerged(int input, int output, const CodePage& table) {
     BlockBrokenPipeSignal();
     try {
       File source = File::Duplicate(input, kStream);
-      Filter(source, decodedOut, [&](TextInput& in, TextOutput& out) { DecodeEscapes(in, out, table); });
+      Filter(source, decodedOut, [&](TextInput& in, TextOutput& out) { decoder(in, out); });
     } catch (...) {
       decodingError = std::current_exception();
     }
@@ -118,17 +141,16 @@ void FilterDecodedAndMerged(int input, int output, const CodePage& table) {
 }  // namespace
 
 void FilterFromSW(int codePage, bool merge, int input, int output) {
-  const CodePage& table = CodePage::ForNumber(codePage);
+  const Decoder decoder = DecoderFor(codePage);
   WithMemoryFailureAsIoError([&] {
-    if (merge) return FilterDecodedAndMerged(input, output, table);
-    Filter(input, output, [&](TextInput& in, TextOutput& out) { DecodeEscapes(in, out, table); });
+    if (merge) return FilterDecodedAndMerged(input, output, decoder);
+    Filter(input, output, [&](TextInput& in, TextOutput& out) { decoder(in, out); });
   });
 }
 
 void FilterToSW(int codePage, int input, int output) {
-  const CodePage& table = CodePage::ForNumber(codePage);
-  WithMemoryFailureAsIoError(
-      [&] { Filter(input, output, [&](TextInput& in, TextOutput& out) { EncodeEscapes(in, out, table); }); });
+  const Pass encode = EncoderFor(codePage);
+  WithMemoryFailureAsIoError([&] { Filter(input, output, encode); });
 }
 
 }  // namespace kirlat

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "utf8_sequences.h"
+
 namespace kirlat {
 
 namespace {
@@ -31,7 +33,7 @@ constexpr std::string_view kEscapeStart = "\\UNICODE";
 constexpr std::string_view kExactOpening = "\\UNICODE{0x";
 constexpr std::size_t kThreeDigitLength = 15;  // the digits stand at 12 to 14, counted from 1
 constexpr std::size_t kDigitsAt = 11;
-constexpr std::size_t kLongestEscape = 16;
+constexpr std::size_t kLongestEscape = 18;  // six digits, enough for any code point
 
 constexpr int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -41,17 +43,17 @@ constexpr int HexValue(char c) {
 }
 
 // The value of an exact escape with `digits` digits at the start of `text`, if it is one.
-std::optional<char16_t> ExactEscape(std::string_view text, std::size_t digits) {
+std::optional<std::uint32_t> ExactEscape(std::string_view text, std::size_t digits) {
   if (text.size() < kExactOpening.size() + digits + 1 || !text.starts_with(kExactOpening) ||
       text[kExactOpening.size() + digits] != '}')
     return std::nullopt;
-  unsigned value = 0;
+  std::uint32_t value = 0;
   for (char c : text.substr(kExactOpening.size(), digits)) {
     const int digit = HexValue(c);
     if (digit < 0) return std::nullopt;
-    value = value * 16 + static_cast<unsigned>(digit);
+    value = value * 16 + static_cast<std::uint32_t>(digit);
   }
-  return static_cast<char16_t>(value);
+  return value;
 }
 
 // The three digit characters as a hexadecimal number: they run to the first zero byte, and there
@@ -69,18 +71,87 @@ char16_t ThreeDigitValue(std::string_view digits) {
   return count == 0 ? static_cast<char16_t>(0xFFFF) : static_cast<char16_t>(value);
 }
 
+// The two kinds of output, each a class with the same members, so that the pass is made once for
+// each and the character written costs no call: kMaxBytes, the most bytes that one character takes;
+// WriteSmall, which writes the character of a value up to 0xFFF at a position in the output's
+// buffer and returns the end; Write, the same for any value that Holds; and Holds, whether the
+// value of an escape is a character that the output can hold at all.
+
+// One byte of a code page for each character, "?" where the code page lacks it.
+class CodePageCharacters {
+ public:
+  static constexpr std::size_t kMaxBytes = 1;
+
+  explicit CodePageCharacters(const CodePage& codePage) : codePage_(codePage) {}
+
+  char* WriteSmall(char* out, char16_t value) const {
+    *out = codePage_.FromUnicode(value);
+    return out + 1;
+  }
+  // A code point beyond the 16 bits of the code page's tables is none of its characters.
+  char* Write(char* out, std::uint32_t value) const {
+    *out = value <= 0xFFFF ? codePage_.FromUnicode(static_cast<char16_t>(value)) : CodePage::kMissing;
+    return out + 1;
+  }
+  static bool Holds(std::uint32_t) { return true; }
+
+ private:
+  const CodePage& codePage_;
+};
+
+// The UTF-8 form of each value of a three-digit escape, padded to four bytes.
+struct SmallCharacter {
+  char bytes[4];
+  std::uint32_t size;
+};
+constexpr auto kSmallCharacters = [] {
+  std::array<SmallCharacter, 0x1000> characters{};
+  for (std::uint32_t value = 0; value < characters.size(); ++value) {
+    SmallCharacter& character = characters[value];
+    character.size = static_cast<std::uint32_t>(WriteUtf8(character.bytes, value) - character.bytes);
+  }
+  return characters;
+}();
+
+// The UTF-8 bytes of each character.
+class Utf8Characters {
+ public:
+  static constexpr std::size_t kMaxBytes = 4;
+
+  // From a table, four bytes written whatever the length, so that no branch asks for it.
+  char* WriteSmall(char* out, char16_t value) const {
+    const SmallCharacter& character = kSmallCharacters[value];
+    std::memcpy(out, character.bytes, sizeof character.bytes);
+    return out + character.size;
+  }
+  char* Write(char* out, std::uint32_t value) const { return WriteUtf8(out, value); }
+  static bool Holds(std::uint32_t value) { return IsUnicodeScalar(value); }
+};
+
+// The character of `escape`, whose value is `value`, put into the output. An escape of no character
+// has no bytes to become, and stops the pass with a message that tells the user where it is.
+template <typename Characters>
+void PutCharacter(const TextInput& input, TextOutput& output, const Characters& characters, std::uint32_t value,
+                  std::string_view escape) {
+  if (!characters.Holds(value)) throw NoSuchCharacterError(input.Line(), std::string(escape));
+  char* const out = output.Reserve(Characters::kMaxBytes);
+  output.Commit(static_cast<std::size_t>(characters.Write(out, value) - out));
+}
+
 // At a backslash: decodes the escape that starts there, or copies the backslash.
-void DecodeAtBackslash(TextInput& input, TextOutput& output, const CodePage& codePage, DecodingSummary& summary) {
+template <typename Characters>
+void DecodeAtBackslash(TextInput& input, TextOutput& output, const Characters& characters, DecodingSummary& summary) {
   const std::string_view text = input.Peek(kLongestEscape);
   if (!text.starts_with(kEscapeStart)) {
     output.PutChar('\\');
     input.Skip(1);
     return;
   }
-  for (std::size_t digits : {2, 4}) {
-    if (const auto unit = ExactEscape(text, digits)) {
-      output.PutChar(codePage.FromUnicode(*unit));
-      input.Skip(kExactOpening.size() + digits + 1);
+  for (std::size_t digits : {2, 4, 5, 6}) {
+    if (const auto value = ExactEscape(text, digits)) {
+      const std::size_t length = kExactOpening.size() + digits + 1;
+      PutCharacter(input, output, characters, *value, text.substr(0, length));
+      input.Skip(length);
       ++summary.escapes;
       return;
     }
@@ -96,7 +167,7 @@ void DecodeAtBackslash(TextInput& input, TextOutput& output, const CodePage& cod
     output.Flush();  // the working file keeps everything before the escape that failed
     throw NumberFormatError("$" + std::string(digits));
   }
-  output.PutChar(codePage.FromUnicode(value));
+  PutCharacter(input, output, characters, value, text.substr(0, kThreeDigitLength));
   input.Skip(kThreeDigitLength);
   ++summary.escapes;
 }
@@ -122,10 +193,12 @@ constexpr std::uint64_t kEscapeTail = EightBytes({'E', '{', '0', 'x', 0, 0, 0, '
 constexpr std::uint64_t kEscapeTailMask = EightBytes({-1, -1, -1, -1, 0, 0, 0, -1});
 
 // The value of the escape at `at` if it is exactly "\UNICODE{0x", three digits and "}", the form of
-// nearly every escape in an SW document; -1 otherwise. Such an escape is never one of the exact
-// two- or four-digit forms (its 14th character is a digit, its 15th a brace), so its value is the
-// one DecodeAtBackslash would find. `at` has at least kThreeDigitLength bytes.
-int ExactThreeDigitValue(const char* at) {
+// nearly every escape in an SW document; -1 otherwise. Such an escape is never one of the other
+// exact forms (its 14th character is a digit, its 15th a brace), so its value is the one
+// DecodeAtBackslash would find. `at` has at least kThreeDigitLength bytes. The pass is made once for
+// each kind of output, and the compiler would then call this instead of inlining it: a call for
+// each escape costs the pass a twentieth of its time.
+[[gnu::always_inline]] inline int ExactThreeDigitValue(const char* at) {
   if (EightBytes(at) != kEscapeHead || (EightBytes(at + 7) & kEscapeTailMask) != kEscapeTail) return -1;
   const auto digit = [&](std::size_t i) { return kHexDigits[static_cast<unsigned char>(at[kDigitsAt + i])]; };
   const int high = digit(0), middle = digit(1), low = digit(2);
@@ -133,17 +206,18 @@ int ExactThreeDigitValue(const char* at) {
   return high << 8 | middle << 4 | low;
 }
 
-// Input bytes decoded at a time: the output, never longer than the input, must fit in its buffer.
-constexpr std::size_t kPiece = TextOutput::kMaxReserve;
-
 // Copies plain text and decodes exact three-digit escapes, straight into the output's buffer, until
 // a backslash that needs a closer look, or that stands too near the end of `text` to be judged, or
 // the end of a piece; returns how much of `text` it used. Plain text between escapes is a blank or
-// two, so it is copied byte by byte.
-std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const CodePage& codePage,
+// two, so it is copied byte by byte. `characters` is a copy of its own, which the writes through
+// `out` cannot change, so that what it refers to is not loaded again after each byte.
+template <typename Characters>
+std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Characters characters,
                             DecodingSummary& summary) {
-  const std::size_t piece = std::min(text.size(), kPiece);
-  char* const outputStart = output.Reserve(piece);
+  // No round writes more than it reads, but the last one may write a whole character: a piece and
+  // that character must fit in the room that the output gives at once.
+  const std::size_t piece = std::min(text.size(), TextOutput::kMaxReserve - Characters::kMaxBytes);
+  char* const outputStart = output.Reserve(piece + Characters::kMaxBytes);
   char* out = outputStart;
   const char* const begin = text.data();
   const char* const pieceEnd = begin + piece;
@@ -151,7 +225,7 @@ std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Cod
   const char* const escapesEnd = begin + std::max(text.size(), kThreeDigitLength - 1) - (kThreeDigitLength - 1);
   const char* at = begin;
   unsigned char plainBits = 0;  // a high bit here is a byte above 0x7F outside an escape
-  while (at < pieceEnd) {  // each round writes one byte: at most `piece` of them
+  while (at < pieceEnd) {
     if (*at != '\\') {
       plainBits |= static_cast<unsigned char>(*at);
       *out++ = *at++;
@@ -160,7 +234,7 @@ std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Cod
     if (at >= escapesEnd) break;
     const int value = ExactThreeDigitValue(at);
     if (value < 0) break;
-    *out++ = codePage.FromUnicode(static_cast<char16_t>(value));
+    out = characters.WriteSmall(out, static_cast<char16_t>(value));
     at += kThreeDigitLength;
     ++summary.escapes;
   }
@@ -169,15 +243,28 @@ std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Cod
   return static_cast<std::size_t>(at - begin);
 }
 
-}  // namespace
-
-DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
+template <typename Characters>
+DecodingSummary Decode(TextInput& input, TextOutput& output, const Characters& characters) {
   DecodingSummary summary;
   for (std::string_view text = input.Peek(); !text.empty(); text = input.Peek()) {
-    input.Skip(DecodeCommonRun(text, output, codePage, summary));
-    if (input.Peek().starts_with('\\')) DecodeAtBackslash(input, output, codePage, summary);
+    input.Skip(DecodeCommonRun(text, output, characters, summary));
+    if (input.Peek().starts_with('\\')) DecodeAtBackslash(input, output, characters, summary);
   }
   return summary;
+}
+
+}  // namespace
+
+NoSuchCharacterError::NoSuchCharacterError(std::size_t line, const std::string& escape)
+    : RefusedFileError("Line " + std::to_string(line) + ": " + escape + " names no character") {}
+
+DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
+  return Decode(input, output, CodePageCharacters(codePage));
+}
+
+DecodingSummary DecodeEscapesToUtf8(TextInput& input, TextOutput& output) {
+  input.CountLines();
+  return Decode(input, output, Utf8Characters());
 }
 
 }  // namespace kirlat

@@ -22,9 +22,14 @@ struct DecodingSummary {
 // page, "?" where the code page lacks the character; every other byte is copied.
 //
 // An escape begins with "\UNICODE" and takes 15 characters, whose 12th to 14th are three digits; the
-// characters in between and the last are not looked at. The exact forms with two or four digits,
-// "\UNICODE{0xAB}" and "\UNICODE{0x2116}", which our encoder writes for «, № and the like, are
-// decoded whole. An escape that the text ends inside is copied as it is.
+// characters in between and the last are not looked at. The exact forms with two, four, five or six
+// digits are decoded whole: "\UNICODE{0xAB}" and "\UNICODE{0x2116}", which our encoder writes for «,
+// № and the like, and "\UNICODE{0x1F600}" for a character beyond 16 bits. An escape that the text
+// ends inside is copied as it is.
 DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage);
+
+// The same pass with the UTF-8 bytes of each escape's code point in place of a code page's byte. An
+// escape of a surrogate or of a value above 10FFFF stops it with NoSuchCharacterError.
+DecodingSummary DecodeEscapesToUtf8(TextInput& input, TextOutput& output);
 
 }  // namespace kirlat

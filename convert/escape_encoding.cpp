@@ -2,14 +2,36 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include "include/kirlat/convert.h"
+#include "utf8_detection.h"
+#include "utf8_sequences.h"
 
 namespace kirlat {
 
 namespace {
 
-// What one input byte becomes, padded to a fixed size so that it is copied with one fixed-size move
+constexpr std::string_view kOpening = "\\UNICODE{0x";
+constexpr std::size_t kLongestEscape = kOpening.size() + 6 + 1;  // six digits hold any code point
+
+// Writes "\UNICODE{0x", the code point in capital hexadecimal digits, at least two, and "}" at
+// `out`, which has room for kLongestEscape bytes; returns the end.
+char* WriteEscape(char* out, std::uint32_t codePoint) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::memcpy(out, kOpening.data(), kOpening.size());
+  std::size_t digits = 2;
+  while (codePoint >> (4 * digits) != 0) ++digits;
+  char* const closing = out + kOpening.size() + digits;
+  for (char* digit = closing; digit-- > out + kOpening.size(); codePoint >>= 4) *digit = kHex[codePoint & 0xF];
+  *closing = '}';
+  return closing + 1;
+}
+
+// What one character becomes, padded to a fixed size so that it is copied with one fixed-size move
 // whatever it is: the byte itself or an escape.
 struct Escape {
   static constexpr std::size_t kRoom = 16;  // "\UNICODE{0x" and "}" around at most four digits
@@ -17,15 +39,17 @@ struct Escape {
   std::size_t size;
 };
 
+// What a character up to 0xFFFF becomes: itself in ASCII, else its escape.
 Escape EscapeFor(char16_t unit) {
-  constexpr char kHex[] = "0123456789ABCDEF";
-  constexpr std::string_view kOpening = "\\UNICODE{0x";
   Escape escape{};
-  std::memcpy(escape.bytes, kOpening.data(), kOpening.size());
-  std::size_t digits = unit > 0xFFF ? 4 : unit > 0xFF ? 3 : 2;
-  escape.size = kOpening.size() + digits + 1;
-  for (unsigned value = unit; digits > 0; value >>= 4) escape.bytes[kOpening.size() + --digits] = kHex[value & 0xF];
-  escape.bytes[escape.size - 1] = '}';
+  if (unit < 0x80) {
+    escape.bytes[0] = static_cast<char>(unit);
+    escape.size = 1;
+    return escape;
+  }
+  char bytes[kLongestEscape];
+  escape.size = static_cast<std::size_t>(WriteEscape(bytes, unit) - bytes);
+  std::memcpy(escape.bytes, bytes, escape.size);
   return escape;
 }
 
@@ -33,14 +57,15 @@ Escape EscapeFor(char16_t unit) {
 class EscapeTable {
  public:
   explicit EscapeTable(const CodePage& codePage) {
-    for (unsigned byte = 0; byte < 0x80; ++byte) escapes_[byte] = {{static_cast<char>(byte)}, 1};
-    for (unsigned byte = 0x80; byte < 0x100; ++byte)
+    for (unsigned byte = 0; byte < 0x100; ++byte)
       escapes_[byte] = EscapeFor(codePage.ToUnicode(static_cast<unsigned char>(byte)));
   }
   const Escape& For(unsigned char byte) const { return escapes_[byte]; }
 
  private:
-  std::array<Escape, 256> escapes_;
+  // On a cache line of its own: where the linker would put it, entries may straddle two lines, and
+  // the pass is a twentieth slower.
+  alignas(64) std::array<Escape, 256> escapes_;
 };
 
 // Only the table of the code page in use is made.
@@ -56,6 +81,14 @@ const EscapeTable& EscapesOf(const CodePage& codePage) {
 // Input bytes encoded at a time: their escapes, at worst, must fit in the output's buffer at once.
 constexpr std::size_t kPiece = TextOutput::kMaxReserve / Escape::kRoom;
 
+// How much of `text`, which Peek showed for kLongestUtf8Sequence bytes, to encode now: at most
+// `most` bytes, such that every UTF-8 sequence that starts in them ends in `text`. Peek shows fewer
+// bytes only where the text ends, and then a sequence that runs past them is cut short.
+std::size_t PieceOf(std::string_view text, std::size_t most) {
+  if (text.size() < kLongestUtf8Sequence) return text.size();
+  return std::min(text.size() - (kLongestUtf8Sequence - 1), most);
+}
+
 // Every byte below 0x80 copied and every other one replaced by its escape, straight into the
 // output's buffer. Russian text mixes the two at random, so both take the same branch-free way.
 void EncodePiece(std::string_view piece, TextOutput& output, const EscapeTable& escapes) {
@@ -69,14 +102,103 @@ void EncodePiece(std::string_view piece, TextOutput& output, const EscapeTable& 
   output.Commit(static_cast<std::size_t>(out - start));
 }
 
+// The escape of each code point of a two-byte UTF-8 sequence (0x80 to 0x7FF), which with ASCII
+// makes up the whole of Russian text; made once, when first asked for.
+class ShortSequenceEscapes {
+ public:
+  static constexpr std::uint32_t kEnd = 0x800;
+
+  static const ShortSequenceEscapes& Get() {
+    static const ShortSequenceEscapes escapes;
+    return escapes;
+  }
+  const Escape& For(std::uint32_t codePoint) const { return escapes_[codePoint]; }
+
+ private:
+  ShortSequenceEscapes() {
+    for (std::uint32_t codePoint = 0x80; codePoint < kEnd; ++codePoint)
+      escapes_[codePoint] = EscapeFor(static_cast<char16_t>(codePoint));
+  }
+
+  std::array<Escape, kEnd> escapes_{};  // indexed by code point, from 0x80 on
+};
+
+// Encodes one- and two-byte sequences from `at` on, until any other sequence or `end`, straight to
+// `out`. The byte after each one before `end` is in the text.
+const char* EncodeShortSequences(const char* at, const char* end, char*& out, const ShortSequenceEscapes& escapes) {
+  while (at < end) {
+    const std::uint32_t lead = static_cast<unsigned char>(at[0]);
+    if (lead < 0x80) {
+      *out++ = static_cast<char>(lead);
+      ++at;
+      continue;
+    }
+    const std::uint32_t next = static_cast<unsigned char>(at[1]);
+    if (lead - 0xC2 >= 0xE0 - 0xC2 || (next & 0xC0) != 0x80) break;  // no lead of two bytes, or cut short
+    const Escape& escape = escapes.For((lead & 0x1F) << 6 | (next & 0x3F));
+    std::memcpy(out, escape.bytes, Escape::kRoom);
+    out += escape.size;
+    at += 2;
+  }
+  return at;
+}
+
+// Input bytes encoded from UTF-8 at a time: what they become, never more than an escape's room for
+// each byte and the longest escape after them, must fit in the output's buffer at once.
+constexpr std::size_t kUtf8Piece = (TextOutput::kMaxReserve - kLongestEscape) / Escape::kRoom;
+
+// Encodes the sequences that start in the first `piece` bytes of `text` straight into the output's
+// buffer, and returns how much of `text` they take. `offset` is where `text` stands in the whole
+// text, for the message of an invalid sequence; what came before it is written all the same.
+std::size_t EncodeUtf8Piece(std::string_view text, std::size_t piece, TextOutput& output, std::uint64_t offset) {
+  const ShortSequenceEscapes& escapes = ShortSequenceEscapes::Get();
+  char* const start = output.Reserve(piece * Escape::kRoom + kLongestEscape);
+  char* out = start;
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  const char* const pieceEnd = at + piece;
+  const char* const shortEnd = std::min(pieceEnd, end - 1);
+  while ((at = EncodeShortSequences(at, shortEnd, out, escapes)) < pieceEnd) {
+    const Utf8Sequence sequence = ReadUtf8Sequence({at, static_cast<std::size_t>(end - at)});
+    if (sequence.length == 0) {
+      output.Commit(static_cast<std::size_t>(out - start));
+      throw InvalidUtf8Error(offset + static_cast<std::uint64_t>(at - text.data()));
+    }
+    if (sequence.codePoint < 0x80)
+      *out++ = static_cast<char>(sequence.codePoint);
+    else
+      out = WriteEscape(out, sequence.codePoint);
+    at += sequence.length;
+  }
+  output.Commit(static_cast<std::size_t>(out - start));
+  return static_cast<std::size_t>(at - text.data());
+}
+
 }  // namespace
 
-void EncodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
+InvalidUtf8Error::InvalidUtf8Error(std::uint64_t offset)
+    : RefusedFileError("Byte " + std::to_string(offset) + " is not valid UTF-8") {}
+
+EncodingSummary EncodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
   const EscapeTable& escapes = EscapesOf(codePage);
-  for (std::string_view text = input.Peek(); !text.empty(); text = input.Peek()) {
-    const std::size_t size = std::min(text.size(), kPiece);
+  Utf8Detector utf8;
+  for (std::string_view text = input.Peek(kLongestUtf8Sequence); !text.empty();
+       text = input.Peek(kLongestUtf8Sequence)) {
+    const std::size_t size = PieceOf(text, kPiece);
+    utf8.See(text, size);
     EncodePiece(text.substr(0, size), output, escapes);
     input.Skip(size);
+  }
+  return {utf8.FoundUtf8()};
+}
+
+void EncodeEscapesFromUtf8(TextInput& input, TextOutput& output) {
+  std::uint64_t offset = 0;
+  for (std::string_view text = input.Peek(kLongestUtf8Sequence); !text.empty();
+       text = input.Peek(kLongestUtf8Sequence)) {
+    const std::size_t used = EncodeUtf8Piece(text, PieceOf(text, kUtf8Piece), output, offset);
+    input.Skip(used);
+    offset += used;
   }
 }
 

@@ -10,6 +10,7 @@ bool TextInput::Fill() {
   if (ended_) return false;
   // What is left is at most a peek's worth, so moving it to the front is cheap.
   if (begin_ > 0) {
+    if (countingLines_) linesPassed_.Pass({buffer_.get(), begin_});
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
@@ -26,6 +27,12 @@ bool TextInput::Fill() {
   }
   end_ += read;
   return true;
+}
+
+std::size_t TextInput::Line() const {
+  LineCounter lines = linesPassed_;
+  if (countingLines_) lines.Pass({buffer_.get(), begin_});
+  return lines.CurrentLine();
 }
 
 void TextInput::FillUpTo(std::size_t count) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "file.h"
+#include "line_counting.h"
 
 namespace kirlat {
 
@@ -43,6 +44,14 @@ class TextInput {
     begin_ += count;
   }
 
+  // Counts the lines that the position moves past, for a message that names the line where the
+  // text is wrong; called before anything is read. Off unless asked for, since it looks at every
+  // byte once more.
+  void CountLines() { countingLines_ = true; }
+  // The number, from 1, of the line that the position is on, where lines end at CR LF, a lone CR or
+  // a lone LF, as editors show them (NextLine takes a lone LF for an ordinary byte).
+  std::size_t Line() const;
+
  private:
   // Reads more of the file after what is buffered; false when the text has ended.
   bool Fill();
@@ -53,6 +62,8 @@ class TextInput {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool ended_ = false;
+  bool countingLines_ = false;
+  LineCounter linesPassed_;  // of the text before the buffer
 };
 
 }  // namespace kirlat

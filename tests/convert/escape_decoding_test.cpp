@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include <kirlat/convert.h>
+#include "tests/convert/frame_checks.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/support/temp_folder.h"
 
@@ -16,8 +18,14 @@ using testing::Shown;
 using testing::TempFolder;
 
 std::string Decoded(int codePage, const std::string& bytes) {
-  return RunPass([&](TextInput& in, TextOutput& out) { DecodeEscapes(in, out, CodePage::ForNumber(codePage)); },
-                 bytes);
+  return RunPass(
+      [&](TextInput& in, TextOutput& out) {
+        if (codePage == kUtf8CodePage)
+          DecodeEscapesToUtf8(in, out);
+        else
+          DecodeEscapes(in, out, CodePage::ForNumber(codePage));
+      },
+      bytes);
 }
 
 std::string Bytes(const char* text, std::size_t size) { return std::string(text, size); }
@@ -96,15 +104,73 @@ TEST(DecodeEscapes, EdgeCases) {
   for (const auto& c : cases) EXPECT_EQ(Shown(Decoded(c.codePage, c.input)), Shown(c.output)) << c.codePage << ' ' << Shown(c.input);
 }
 
+// One escape of each form, with what each code page makes of it: the exact forms of two to six
+// digits are taken whole, and every other is read by the three-digit rule. UTF-8 has no bytes for a
+// surrogate or a value above 10FFFF, and refuses the file (no UTF-8 given).
+struct EscapeForms {
+  const char* name;
+  std::string input;
+  std::string cp866;
+  std::string cp1251;
+  std::optional<std::string> utf8;
+};
+
+TEST(DecodeEscapes, EscapesOfEveryDigitCount) {
+  const EscapeForms cases[] = {
+      {"two digits", "\\UNICODE{0xAB}.", "?.", "\xAB.", "\xC2\xAB."},
+      {"two digits, small letters", "\\UNICODE{0xab}.", "?.", "\xAB.", "\xC2\xAB."},
+      {"two digits, the lowest", "\\UNICODE{0x80}.", "?.", "?.", "\xC2\x80."},
+      {"three digits", "\\UNICODE{0x410}.", "\x80.", "\xC0.", "\xD0\x90."},
+      {"three digits, the last of two UTF-8 bytes", "\\UNICODE{0x7FF}.", "?.", "?.", "\xDF\xBF."},
+      {"three digits, the highest", "\\UNICODE{0xFFF}.", "?.", "?.", "\xE0\xBF\xBF."},
+      {"three digits, ASCII", "\\UNICODE{0x041}.", "A.", "A.", "A."},
+      {"four digits", "\\UNICODE{0x2116}.", "\xFC.", "\xB9.", "\xE2\x84\x96."},
+      {"four digits, leading zero", "\\UNICODE{0x0410}.", "\x80.", "\xC0.", "\xD0\x90."},
+      {"four digits, the last before the surrogates", "\\UNICODE{0xD7FF}.", "?.", "?.", "\xED\x9F\xBF."},
+      {"four digits, the first surrogate", "\\UNICODE{0xD800}.", "?.", "?.", std::nullopt},
+      {"four digits, the last surrogate", "\\UNICODE{0xdfff}.", "?.", "?.", std::nullopt},
+      {"four digits, the first after the surrogates", "\\UNICODE{0xE000}.", "?.", "?.", "\xEE\x80\x80."},
+      {"four digits, the byte-order mark", "\\UNICODE{0xFEFF}.", "?.", "?.", "\xEF\xBB\xBF."},
+      {"five digits", "\\UNICODE{0x1F600}.", "?.", "?.", "\xF0\x9F\x98\x80."},
+      {"five digits, the lowest of four UTF-8 bytes", "\\UNICODE{0x10000}.", "?.", "?.", "\xF0\x90\x80\x80."},
+      {"five digits, leading zeros", "\\UNICODE{0x00410}.", "\x80.", "\xC0.", "\xD0\x90."},
+      {"six digits, the highest character", "\\UNICODE{0x10FFFF}.", "?.", "?.", "\xF4\x8F\xBF\xBF."},
+      {"six digits, just beyond Unicode", "\\UNICODE{0x110000}.", "?.", "?.", std::nullopt},
+      {"six digits, far beyond Unicode", "\\UNICODE{0xFFFFFF}.", "?.", "?.", std::nullopt},
+      {"six digits, leading zeros", "\\UNICODE{0x000041}.", "A.", "A.", "A."},
+      {"at the end of the text", "\\UNICODE{0x1F600}", "?", "?", "\xF0\x9F\x98\x80"},
+      // Seven digits are no exact form: the three-digit rule reads 0x01F and leaves the rest.
+      {"seven digits", "\\UNICODE{0x01F6000}", "\x1F" "000}", "\x1F" "000}", "\x1F" "000}"},
+      {"five digits, no brace", "\\UNICODE{0x1F600 and more", "?0 and more", "?0 and more", "\xC7\xB6" "0 and more"},
+      {"three-digit rule, other characters", "\\UNICODExyz410!.", "\x80.", "\xC0.", "\xD0\x90."},
+      {"three-digit rule, a zero byte", Bytes("\\UNICODE{0x41\0}.", 16), "A.", "A.", "A."},
+      {"three-digit rule, a line end", "\\UNICODE{0x410\r\n}", "\x80\n}", "\xC0\n}", "\xD0\x90\n}"},
+      {"the end mark ends the text", "\\UNICODE{0x410}.\x1A\\UNICODE{0xD800}", "\x80.", "\xC0.", "\xD0\x90."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Shown(Decoded(866, c.input)), Shown(c.cp866)) << c.name;
+    EXPECT_EQ(Shown(Decoded(1251, c.input)), Shown(c.cp1251)) << c.name;
+    if (c.utf8)
+      EXPECT_EQ(Shown(Decoded(kUtf8CodePage, c.input)), Shown(*c.utf8)) << c.name;
+    else
+      EXPECT_THROW(Decoded(kUtf8CodePage, c.input), NoSuchCharacterError) << c.name;
+  }
+}
+
 // The escape's characters split between two buffers of the input, at every place.
 TEST(DecodeEscapes, EscapesAcrossTheBufferBoundary) {
   const DecodeCase escapes[] = {
       {1251, "\\UNICODE{0x410}", "\xC0"},
       {1251, "\\UNICODE{0xAB}", "\xAB"},
       {1251, "\\UNICODE{0x2116}", "\xB9"},
+      {1251, "\\UNICODE{0x00410}", "\xC0"},
+      {1251, "\\UNICODE{0x000041}", "A"},
+      {kUtf8CodePage, "\\UNICODE{0x410}", "\xD0\x90"},
+      {kUtf8CodePage, "\\UNICODE{0x2116}", "\xE2\x84\x96"},
+      {kUtf8CodePage, "\\UNICODE{0x10FFFF}", "\xF4\x8F\xBF\xBF"},
   };
   for (const auto& e : escapes)
-    for (std::size_t at = TextInput::kBufferSize - 17; at <= TextInput::kBufferSize + 1; ++at) {
+    for (std::size_t at = TextInput::kBufferSize - 19; at <= TextInput::kBufferSize + 1; ++at) {
       const std::string before(at, 'a');
       const std::string decoded = Decoded(e.codePage, before + e.input + "z");
       EXPECT_TRUE(decoded == before + e.output + "z") << Shown(e.input) << " at " << at << ": ..."
@@ -151,6 +217,60 @@ TEST(ConvertFromSW, EscapeWithoutANumberStopsTheConversion) {
     EXPECT_TRUE(folder.Read("paper.tex") == c.input) << Shown(c.input);
     EXPECT_EQ(folder.Read("paper.~te"), "old backup") << Shown(c.input);
     EXPECT_EQ(Shown(folder.Read("tmp.tex")), Shown(c.working)) << Shown(c.input);
+  }
+}
+
+// An escape that names no character refuses the file for UTF-8, with the line it stands on: lines
+// end at CR LF, a lone CR or a lone LF, inside an escape read by the three-digit rule too, and are
+// counted across the input's buffers. Nothing changes on disk, merging or not.
+TEST(ConvertFromSW, AnEscapeOfNoCharacterRefusesTheFileForUtf8) {
+  struct Case {
+    std::string input;
+    std::string message;
+  };
+  std::string manyLines;
+  for (int i = 0; i < 30000; ++i) manyLines += i % 3 == 0 ? "\\UNICODE{0x414}\r\n" : i % 3 == 1 ? "%\r" : "x\n";
+  const Case cases[] = {
+      {"\\UNICODE{0xD800}", "Line 1: \\UNICODE{0xD800} names no character"},
+      {"\\UNICODE{0x410} \\UNICODE{0xdfff} more", "Line 1: \\UNICODE{0xdfff} names no character"},
+      {"a\r\nb\r\n\\UNICODE{0x110000}\r\n", "Line 3: \\UNICODE{0x110000} names no character"},
+      {"a\rb\rc\\UNICODE{0xFFFFFF}", "Line 3: \\UNICODE{0xFFFFFF} names no character"},
+      {"a\nb\n\\UNICODE{0xDBFF}", "Line 3: \\UNICODE{0xDBFF} names no character"},
+      {"a\r\r\nb\n\r\\UNICODE{0xD800}", "Line 5: \\UNICODE{0xD800} names no character"},
+      {"\n\r\n\\UNICODE{0xD800}", "Line 3: \\UNICODE{0xD800} names no character"},
+      {"\\UNICODE{0x410\r\n}\\UNICODE{0xD800}", "Line 2: \\UNICODE{0xD800} names no character"},
+      {"\\UNICODE{0x1F600}\\UNICODE{0x10FFFF}\\UNICODE{0x1FFFFF}", "Line 1: \\UNICODE{0x1FFFFF} names no character"},
+      {manyLines + "\\UNICODE{0xD800}", "Line 30001: \\UNICODE{0xD800} names no character"},
+  };
+  for (const bool merge : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(Shown(c.input) + (merge ? ", merging" : ""));
+      TempFolder folder;
+      folder.Write("paper.tex", c.input);
+      folder.Write("paper.~te", "old backup");
+      const auto before = testing::Snapshot(folder);
+      try {
+        ConvertFromSW(kUtf8CodePage, merge, folder / "paper.tex");
+        ADD_FAILURE() << "no error";
+      } catch (const NoSuchCharacterError& error) {
+        EXPECT_EQ(Shown(error.what()), Shown(c.message));
+      }
+      EXPECT_EQ(testing::Snapshot(folder), before);
+    }
+  }
+}
+
+// A CR LF split between two fills of the input's buffer ends one line, not two.
+TEST(ConvertFromSW, ALineEndAcrossTheBufferBoundaryIsCountedOnce) {
+  for (std::size_t at = TextInput::kBufferSize - 20; at <= TextInput::kBufferSize + 1; ++at) {
+    TempFolder folder;
+    folder.Write("paper.tex", std::string(at, 'a') + "\r\nb\r\n\\UNICODE{0xD800}");
+    try {
+      ConvertFromSW(kUtf8CodePage, false, folder / "paper.tex");
+      ADD_FAILURE() << "no error, CR at " << at;
+    } catch (const NoSuchCharacterError& error) {
+      EXPECT_EQ(std::string(error.what()), "Line 3: \\UNICODE{0xD800} names no character") << "CR at " << at;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <kirlat/convert.h>
+#include "tests/convert/frame_checks.h"
 #include "tests/convert/iconv_reference.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/support/temp_folder.h"
@@ -19,9 +20,27 @@ using testing::Shown;
 using testing::TempFolder;
 
 std::string Encoded(int codePage, const std::string& bytes) {
-  return RunPass([&](TextInput& in, TextOutput& out) { EncodeEscapes(in, out, CodePage::ForNumber(codePage)); },
-                 bytes);
+  return RunPass(
+      [&](TextInput& in, TextOutput& out) {
+        if (codePage == kUtf8CodePage)
+          EncodeEscapesFromUtf8(in, out);
+        else
+          EncodeEscapes(in, out, CodePage::ForNumber(codePage));
+      },
+      bytes);
 }
+
+// The message of the pass's refusal of UTF-8 text; empty when it took the text.
+std::string Utf8Refusal(const std::string& bytes) {
+  try {
+    Encoded(kUtf8CodePage, bytes);
+  } catch (const InvalidUtf8Error& error) {
+    return error.what();
+  }
+  return "";
+}
+
+std::string InvalidAt(std::size_t offset) { return "Byte " + std::to_string(offset) + " is not valid UTF-8"; }
 
 std::string EscapeOf(unsigned codePoint) {
   char text[24];
@@ -124,6 +143,163 @@ TEST(EncodeEscapes, LongTextsAsByteByByte) {
   }
 }
 
+// Each code point from 0x80 up becomes its escape, with as many digits as it needs and at least two;
+// ASCII is copied, and a byte-order mark is a character like any other.
+TEST(EncodeEscapesFromUtf8, EveryLengthOfSequence) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"plain \\TeX{}\r\n", "plain \\TeX{}\r\n"},
+      {std::string("a\0b\x7F", 4), std::string("a\0b\x7F", 4)},
+      {"\xC2\x80", "\\UNICODE{0x80}"},
+      {"\xC2\xAB", "\\UNICODE{0xAB}"},
+      {"\xC3\xA9", "\\UNICODE{0xE9}"},
+      {"\xD0\x90\xD1\x8F", "\\UNICODE{0x410}\\UNICODE{0x44F}"},
+      {"\xDF\xBF", "\\UNICODE{0x7FF}"},
+      {"\xE0\xA0\x80", "\\UNICODE{0x800}"},
+      {"\xE2\x80\x94", "\\UNICODE{0x2014}"},
+      {"\xE2\x84\x96", "\\UNICODE{0x2116}"},
+      {"\xED\x9F\xBF", "\\UNICODE{0xD7FF}"},
+      {"\xEE\x80\x80", "\\UNICODE{0xE000}"},
+      {"\xEF\xBF\xBF", "\\UNICODE{0xFFFF}"},
+      {"\xEF\xBB\xBF\\documentclass", "\\UNICODE{0xFEFF}\\documentclass"},
+      {"\xF0\x90\x80\x80", "\\UNICODE{0x10000}"},
+      {"\xF0\x9F\x98\x80", "\\UNICODE{0x1F600}"},
+      {"\xF4\x8F\xBF\xBF", "\\UNICODE{0x10FFFF}"},
+      {"\xD0\x94\xD0\xB0, \xE2\x80\x94 \xF0\x9F\x98\x80!\r\n",
+       "\\UNICODE{0x414}\\UNICODE{0x430}, \\UNICODE{0x2014} \\UNICODE{0x1F600}!\r\n"},
+      {"\\UNICODE{0x410}\xD0\x90", "\\UNICODE{0x410}\\UNICODE{0x410}"},
+      {"ab\xD0\x90\x1A\xFF after the mark", "ab\\UNICODE{0x410}"},
+  };
+  for (const auto& [input, output] : cases) EXPECT_EQ(Encoded(kUtf8CodePage, input), output) << Shown(input);
+}
+
+// What is not UTF-8 is refused at the offset of the first sequence that is wrong, counted in bytes.
+TEST(EncodeEscapesFromUtf8, InvalidSequencesOfEachKind) {
+  struct Case {
+    const char* kind;
+    std::string input;
+    std::size_t offset;
+  };
+  const Case cases[] = {
+      {"a continuation byte first", "\x80", 0},
+      {"a continuation byte after ASCII", "abc\xBF", 3},
+      {"a continuation byte after a whole sequence", "\xD0\x90\x90", 2},
+      {"the offset counts bytes, not characters", "\xD0\x90\xD0\x91 \xA0", 5},
+      {"overlong in two bytes", "x\xC0\x80", 1},
+      {"overlong in two bytes, the highest", "\xC1\xBF", 0},
+      {"overlong in three bytes", "\xE0\x80\x80", 0},
+      {"overlong in three bytes, the highest", "\xE0\x9F\xBF", 0},
+      {"overlong in four bytes", "\xF0\x80\x80\x80", 0},
+      {"overlong in four bytes, the highest", "\xF0\x8F\xBF\xBF", 0},
+      {"cut short by ASCII, two bytes", "\xD0x", 0},
+      {"cut short by ASCII, three bytes", "ab\xE2\x82x", 2},
+      {"cut short by ASCII, four bytes", "\xF0\x9F\x98x", 0},
+      {"cut short by another lead byte", "\xE2\xD0\x90", 0},
+      {"cut short by the end, two bytes", "ab\xD0", 2},
+      {"cut short by the end, three bytes", "\xE2\x82", 0},
+      {"cut short by the end, four bytes", "\xD0\x90\xF0\x9F\x98", 2},
+      {"cut short by the end mark", "ab\xD0\x1A\x90", 2},
+      {"cut short by the end mark, four bytes", "\xF0\x9F\x98\x1A\x80", 0},
+      {"the first surrogate", "\xED\xA0\x80", 0},
+      {"the last surrogate", "a\xED\xBF\xBF", 1},
+      {"just above 10FFFF", "\xF4\x90\x80\x80", 0},
+      {"a lead byte of no sequence", "\xF5\x80\x80\x80", 0},
+      {"the byte FF", "\xFF", 0},
+      {"a code page 1251 letter", "\\section{\xC0}", 9},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8Refusal(c.input), InvalidAt(c.offset)) << c.kind;
+}
+
+// Sequences split between two buffers of the input, at every place, are read whole; a wrong one is
+// found at its place in the whole text.
+TEST(EncodeEscapesFromUtf8, SequencesAcrossTheBufferBoundary) {
+  const std::pair<std::string, std::string> valid[] = {
+      {"\xD0\x90", "\\UNICODE{0x410}"},
+      {"\xE2\x84\x96", "\\UNICODE{0x2116}"},
+      {"\xF0\x9F\x98\x80", "\\UNICODE{0x1F600}"},
+  };
+  const std::string invalid[] = {"\xE2\x84x", "\x84", "\xF0\x9F\x98\xD0\x90"};
+  for (std::size_t at = TextInput::kBufferSize - 6; at <= TextInput::kBufferSize + 1; ++at) {
+    const std::string before(at, 'a');
+    for (const auto& [input, output] : valid)
+      EXPECT_TRUE(Encoded(kUtf8CodePage, before + input + "z") == before + output + "z") << Shown(input) << " at " << at;
+    for (const auto& input : invalid)
+      EXPECT_EQ(Utf8Refusal(before + input + "z"), InvalidAt(at)) << Shown(input) << " at " << at;
+    EXPECT_EQ(Utf8Refusal(before + "\xE2\x84"), InvalidAt(at)) << "cut short by the end at " << at;
+  }
+}
+
+// Text that is not UTF-8 changes nothing: the document and the old backup stay, and no working
+// file is left.
+TEST(ConvertToSW, TextThatIsNotUtf8IsRefusedAndChangesNothing) {
+  const std::string longText(200000, 'L');
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"\xD0\x94\xD0\xB0 \xC4\xE0\r\n", 5},
+      {longText + "\xD0", longText.size()},
+  };
+  for (const auto& [input, offset] : cases) {
+    TempFolder folder;
+    folder.Write("paper.tex", input);
+    folder.Write("paper.~te", "old backup");
+    const auto before = testing::Snapshot(folder);
+    try {
+      ConvertToSW(kUtf8CodePage, folder / "paper.tex");
+      ADD_FAILURE() << "no error for " << Shown(input);
+    } catch (const InvalidUtf8Error& error) {
+      EXPECT_EQ(std::string(error.what()), InvalidAt(offset));
+    }
+    EXPECT_TRUE(testing::Snapshot(folder) == before) << "the folder changed for " << Shown(input);
+  }
+}
+
+// UTF-8 text given as code page 866 or 1251 would become escapes of the wrong letters: it is refused
+// and nothing changes. Text that is not UTF-8, or holds nothing beyond ASCII, is converted.
+TEST(ConvertToSW, RefusesUtf8TextForTheOldCodePages) {
+  struct Case {
+    const char* name;
+    std::string input;
+    bool refused;
+  };
+  std::string russianUtf8;  // sequences across every piece of the pass, and the input's buffers
+  while (russianUtf8.size() < 3 * TextInput::kBufferSize) russianUtf8 += "\xD0\x94\xD0\xB0 \xE2\x80\x94 \xD1\x91\r\n";
+  const Case cases[] = {
+      {"Russian in UTF-8", "\\section{\xD0\x94\xD0\xB0}\r\n", true},
+      {"a long Russian text in UTF-8", russianUtf8, true},
+      {"a letter of UTF-8 across the input's buffers", std::string(TextInput::kBufferSize - 1, 'a') + "\xD0\x90", true},
+      {"a four-byte sequence", "\xF0\x9F\x98\x80", true},
+      {"a byte-order mark and ASCII", "\xEF\xBB\xBF\\documentclass{article}", true},
+      {"UTF-8 up to the end mark", "\xD0\x94\x1A\xC4\xE0", true},
+      {"plain ASCII", "\\documentclass{article}\r\n", false},
+      {"empty", "", false},
+      {"Russian in code page 1251", "\\section{\xC4\xE0}\r\n", false},
+      {"Russian in code page 866", "\\section{\x84\xA0}\r\n", false},
+      {"UTF-8 and then a byte of 1251", russianUtf8 + "\xC0", false},
+      {"UTF-8 cut short at the end", "\xD0\x94\xD0", false},
+  };
+  for (const int codePage : {866, 1251}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", code page " + std::to_string(codePage));
+      TempFolder folder;
+      folder.Write("paper.tex", c.input);
+      folder.Write("paper.~te", "old backup");
+      const auto before = testing::Snapshot(folder);
+      std::string message;
+      try {
+        ConvertToSW(codePage, folder / "paper.tex");
+      } catch (const Utf8TextError& error) {
+        message = error.what();
+      }
+      if (c.refused) {
+        EXPECT_EQ(message, "The file is UTF-8 text; convert it with code page 65001");
+        EXPECT_TRUE(testing::Snapshot(folder) == before) << "the folder changed";
+      } else {
+        EXPECT_EQ(message, "");
+        EXPECT_TRUE(folder.Read("paper.tex") == Encoded(codePage, c.input.substr(0, c.input.find('\x1A'))));
+      }
+    }
+  }
+}
+
 // In place: the backup keeps the whole input, the part after the end mark included.
 TEST(ConvertToSW, ReplacesTheFileAndKeepsTheWholeInputAsBackup) {
   const EncodeCase cases[] = {
@@ -131,6 +307,7 @@ TEST(ConvertToSW, ReplacesTheFileAndKeepsTheWholeInputAsBackup) {
       {1251, "plain \\TeX{} only\r\n", "plain \\TeX{} only\r\n"},
       {1251, "\xC4\xE0\r\n\x1A\xC1 after the mark", "\\UNICODE{0x414}\\UNICODE{0x430}\r\n"},
       {866, "\x84\xA0 \xC4", "\\UNICODE{0x414}\\UNICODE{0x430} \\UNICODE{0x2500}"},
+      {kUtf8CodePage, "\xD0\x94\xD0\xB0\r\n\x1A\xFF after the mark", "\\UNICODE{0x414}\\UNICODE{0x430}\r\n"},
   };
   for (const auto& c : cases) {
     TempFolder folder;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
@@ -87,6 +88,7 @@ Filtered RunFilter(const std::function<void(int, int)>& filter, const std::strin
 TEST(Filters, GiveWhatTheConversionsInPlaceGive) {
   const std::string sw = SwText(1 << 20);  // many times what a pipe holds
   const std::string tex = ConvertedInPlace([](const std::string& p) { ConvertFromSW(1251, false, p); }, sw);
+  const std::string utf8 = ConvertedInPlace([](const std::string& p) { ConvertFromSW(kUtf8CodePage, false, p); }, sw);
   struct Case {
     const char* name;
     std::function<void(int, int)> filter;
@@ -100,6 +102,12 @@ TEST(Filters, GiveWhatTheConversionsInPlaceGive) {
        [](const std::string& p) { ConvertFromSW(866, false, p); }},
       {"tosw", [](int i, int o) { FilterToSW(1251, i, o); }, tex,
        [](const std::string& p) { ConvertToSW(1251, p); }},
+      {"fromsw 65001 merging", [](int i, int o) { FilterFromSW(kUtf8CodePage, true, i, o); }, sw,
+       [](const std::string& p) { ConvertFromSW(kUtf8CodePage, true, p); }},
+      {"fromsw 65001", [](int i, int o) { FilterFromSW(kUtf8CodePage, false, i, o); }, sw,
+       [](const std::string& p) { ConvertFromSW(kUtf8CodePage, false, p); }},
+      {"tosw 65001", [](int i, int o) { FilterToSW(kUtf8CodePage, i, o); }, utf8,
+       [](const std::string& p) { ConvertToSW(kUtf8CodePage, p); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,6 +131,39 @@ TEST(Filters, AFailureLeavesTheConvertedTextBeforeIt) {
     EXPECT_TRUE(filtered.output.starts_with(stable)) << filtered.output.size() << " bytes";
     EXPECT_LE(filtered.output.size(), expected.size() + 2);
   }
+}
+
+// A stream cannot be read again, but the line of an escape of no character is counted all the same.
+TEST(Filters, AnEscapeOfNoCharacterNamesItsLine) {
+  const std::string before = SwText(300 << 10);
+  const std::size_t lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::string input = before + "x\\UNICODE{0xD800} and more\r\n" + SwText(300 << 10);
+  for (const bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merging" : "not merging");
+    const Filtered filtered = RunFilter([&](int i, int o) { FilterFromSW(kUtf8CodePage, merge, i, o); }, input);
+    EXPECT_EQ(filtered.message, "Line " + std::to_string(lines + 1) + ": \\UNICODE{0xD800} names no character");
+  }
+}
+
+// Text that is not UTF-8 is found at its offset in the whole stream, after the text before it.
+TEST(Filters, TextThatIsNotUtf8NamesItsOffset) {
+  const std::string before(300 << 10, 'a');
+  const Filtered filtered = RunFilter([](int i, int o) { FilterToSW(kUtf8CodePage, i, o); }, before + "\xFF more");
+  EXPECT_EQ(filtered.message, "Byte " + std::to_string(before.size()) + " is not valid UTF-8");
+  EXPECT_TRUE(filtered.output == before) << filtered.output.size() << " bytes";
+}
+
+// A stream cannot be held back until it is known to be UTF-8: it is converted as asked, and then the
+// filter fails with the same message as the conversion in place.
+TEST(Filters, Utf8TextForAnOldCodePageFailsAfterTheWholeStream) {
+  std::string utf8, expected;
+  while (utf8.size() < (300 << 10)) {
+    utf8 += "\xD0\x94\xD0\xB0 \r\n";  // "Да" in UTF-8, and as code page 1251: "Р”Р°"
+    expected += "\\UNICODE{0x420}\\UNICODE{0x201D}\\UNICODE{0x420}\\UNICODE{0xB0} \r\n";
+  }
+  const Filtered filtered = RunFilter([](int i, int o) { FilterToSW(1251, i, o); }, utf8);
+  EXPECT_EQ(filtered.message, "The file is UTF-8 text; convert it with code page 65001");
+  EXPECT_TRUE(filtered.output == expected) << filtered.output.size() << " bytes";
 }
 
 TEST(Filters, AClosedOutputIsAFailedWriteAndEndsBothPasses) {

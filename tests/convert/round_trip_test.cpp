@@ -7,6 +7,7 @@
 #include <kirlat/convert.h>
 #include "convert/escape_decoding.h"
 #include "convert/escape_encoding.h"
+#include "convert/utf8_sequences.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/support/temp_folder.h"
 
@@ -88,13 +89,36 @@ class TextGenerator {
 };
 
 std::string Encoded(int codePage, const std::string& bytes) {
-  return RunPass([&](TextInput& in, TextOutput& out) { EncodeEscapes(in, out, CodePage::ForNumber(codePage)); },
-                 bytes);
+  return RunPass(
+      [&](TextInput& in, TextOutput& out) {
+        if (codePage == kUtf8CodePage)
+          EncodeEscapesFromUtf8(in, out);
+        else
+          EncodeEscapes(in, out, CodePage::ForNumber(codePage));
+      },
+      bytes);
 }
 
 std::string Decoded(int codePage, const std::string& bytes) {
-  return RunPass([&](TextInput& in, TextOutput& out) { DecodeEscapes(in, out, CodePage::ForNumber(codePage)); },
-                 bytes);
+  return RunPass(
+      [&](TextInput& in, TextOutput& out) {
+        if (codePage == kUtf8CodePage)
+          DecodeEscapesToUtf8(in, out);
+        else
+          DecodeEscapes(in, out, CodePage::ForNumber(codePage));
+      },
+      bytes);
+}
+
+// A text of code page 1251 read as such and written as UTF-8.
+std::string Utf8Of(const std::string& text1251) {
+  const CodePage& codePage = CodePage::ForNumber(1251);
+  std::string utf8;
+  for (const char c : text1251) {
+    char bytes[4];
+    utf8.append(bytes, WriteUtf8(bytes, codePage.ToUnicode(static_cast<unsigned char>(c))));
+  }
+  return utf8;
 }
 
 // Where the first difference is, for a failure message.
@@ -119,6 +143,23 @@ TEST(RoundTrip, EncodingThenDecodingRestoresEveryByte) {
   }
 }
 
+// UTF-8 is the third code page of the same characters: for a text whose every character is one of
+// code page 1251, the SW document made from it in UTF-8 is the one made from it in 1251, and the
+// UTF-8 decoded from that document is the 1251 decoded from it, written as UTF-8.
+TEST(RoundTrip, Utf8GivesWhat1251GivesForTheLettersOf1251) {
+  TextGenerator texts(1251, 65001);
+  for (int i = 0; i < 300; ++i) {
+    const std::string text = texts.Next();
+    const std::string sw = Encoded(1251, text);
+    const std::string fromUtf8 = Encoded(kUtf8CodePage, Utf8Of(text));
+    ASSERT_TRUE(fromUtf8 == sw) << "text " << i << " of " << text.size() << " bytes, " << FirstDifference(fromUtf8, sw);
+    const std::string toUtf8 = Decoded(kUtf8CodePage, sw);
+    const std::string expected = Utf8Of(Decoded(1251, sw));
+    ASSERT_TRUE(toUtf8 == expected) << "text " << i << " of " << text.size() << " bytes, "
+                                    << FirstDifference(toUtf8, expected);
+  }
+}
+
 // Every byte value next to every other, through the two converters in place.
 TEST(RoundTrip, EveryBytePairInPlace) {
   std::string text;
@@ -136,6 +177,29 @@ TEST(RoundTrip, EveryBytePairInPlace) {
     const std::string back = folder.Read("paper.tex");
     ASSERT_TRUE(back == text) << codePage << ", " << FirstDifference(back, text);
   }
+}
+
+// The same in place, from every pair of letters of 1251 in UTF-8: the same SW document as from 1251,
+// and the same text back, merging off.
+TEST(RoundTrip, EveryPairOf1251LettersInUtf8InPlace) {
+  std::string text;
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b)
+      if (a != 0x1A && b != 0x1A) {
+        text += static_cast<char>(a);
+        text += static_cast<char>(b);
+      }
+  TempFolder folder;
+  folder.Write("1251.tex", text);
+  folder.Write("utf8.tex", Utf8Of(text));
+  ConvertToSW(1251, folder / "1251.tex");
+  ConvertToSW(kUtf8CodePage, folder / "utf8.tex");
+  const std::string sw = folder.Read("utf8.tex");
+  ASSERT_TRUE(sw == folder.Read("1251.tex")) << FirstDifference(sw, folder.Read("1251.tex"));
+  ConvertFromSW(1251, false, folder / "1251.tex");
+  ConvertFromSW(kUtf8CodePage, false, folder / "utf8.tex");
+  const std::string back = folder.Read("utf8.tex");
+  ASSERT_TRUE(back == Utf8Of(folder.Read("1251.tex"))) << FirstDifference(back, Utf8Of(folder.Read("1251.tex")));
 }
 
 }  // namespace

@@ -5,20 +5,27 @@
 // stream instead. Every failure is an exception derived from std::runtime_error, whose what() is
 // the message for the user; the classes below say what kind of failure it was.
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace kirlat {
 
+// The code pages, numbered as Windows numbers them: 866 (DOS Cyrillic), 1251 (Windows Cyrillic) and
+// this one, UTF-8, what LaTeX reads today. Any other number is std::invalid_argument.
+inline constexpr int kUtf8CodePage = 65001;
+
 // What a conversion that succeeded wants the user to know, in the rare case that it has anything
 // to say: an empty list usually.
 using Warnings = std::vector<std::string>;
 
-// SW document to Russian TeX in code page 866 or 1251; with `merge`, short lines are rejoined.
+// SW document to Russian TeX in code page 866, 1251 or 65001; with `merge`, short lines are
+// rejoined.
 Warnings ConvertFromSW(int codePage, bool merge, const std::string& path);
 
-// Russian TeX in code page 866 or 1251 to SW document.
+// Russian TeX in code page 866, 1251 or 65001 to SW document.
 Warnings ConvertToSW(int codePage, const std::string& path);
 
 // The same conversions from one open descriptor to another (a pipe, a terminal, a file), read to
@@ -68,6 +75,30 @@ class RefusedFileError : public std::runtime_error {
 class AlreadyConvertedError : public RefusedFileError {
  public:
   AlreadyConvertedError();
+};
+
+// An escape, in an SW document converted to UTF-8, of a surrogate or of a value above 10FFFF,
+// which UTF-8 cannot hold: "Line 12: \UNICODE{0xD800} names no character". Lines are counted from
+// 1, and end at CR LF, a lone CR or a lone LF.
+class NoSuchCharacterError : public RefusedFileError {
+ public:
+  NoSuchCharacterError(std::size_t line, const std::string& escape);
+};
+
+// Text given as UTF-8 that is not: "Byte 1234 is not valid UTF-8", with the offset, counted from 0,
+// of the first sequence that is wrong (a continuation byte where none belongs, a sequence cut
+// short, an overlong form, a surrogate, a value above 10FFFF).
+class InvalidUtf8Error : public RefusedFileError {
+ public:
+  explicit InvalidUtf8Error(std::uint64_t offset);
+};
+
+// Text given as code page 866 or 1251 that is valid UTF-8 with a character beyond ASCII, which
+// would become escapes of the wrong letters: "The file is UTF-8 text; convert it with code page
+// 65001". A filter fails with it after writing the whole stream, which it cannot hold back.
+class Utf8TextError : public RefusedFileError {
+ public:
+  Utf8TextError();
 };
 
 }  // namespace kirlat
