@@ -39,10 +39,11 @@ using kirlat::testing::TempFolder;
 
 namespace {
 
-// "Да" as an SW document, and as Russian TeX in the two code pages.
+// "Да" as an SW document, and as Russian TeX in the three code pages.
 const std::string kSwDocument = "\\UNICODE{0x414}\\UNICODE{0x430}\r\n";
 const std::string kDa866 = "\x84\xA0";
 const std::string kDa1251 = "\xC4\xE0";
+const std::string kDaUtf8 = "\xD0\x94\xD0\xB0";
 
 template <class Widget>
 Widget& Child(QObject& parent, const char* name) {
@@ -382,6 +383,9 @@ class MainWindowTest : public QObject {
     QTest::newRow("866 to SW") << 1 << 0 << QByteArray::fromStdString(kDa866) << QByteArray("\\UNICODE{0x414}\\UNICODE{0x430}");
     QTest::newRow("1251 to SW") << 1 << 1 << QByteArray::fromStdString(kDa866)
                                 << QByteArray("\\UNICODE{0x201E}\\UNICODE{0xA0}");
+    QTest::newRow("SW to 65001") << 0 << 2 << sw << QByteArray::fromStdString(kDaUtf8 + "\r\n");
+    QTest::newRow("65001 to SW") << 1 << 2 << QByteArray::fromStdString(kDaUtf8)
+                                 << QByteArray("\\UNICODE{0x414}\\UNICODE{0x430}");
   }
   void aConversionUsesItsPagesCodePage() {
     QFETCH(int, page);
@@ -400,24 +404,26 @@ class MainWindowTest : public QObject {
     QVERIFY(!QApplication::overrideCursor());
   }
 
-  // Until the engine converts UTF-8, it refuses code page 65001 by its number: the third item of
-  // each page asks for that number.
-  void theThirdItemAsksForCodePage65001_data() {
-    QTest::addColumn<int>("page");
-    QTest::newRow("SW to UTF-8") << 0;
-    QTest::newRow("UTF-8 to SW") << 1;
+  // UTF-8 text read as 866 or 1251 would give escapes of the wrong letters: the box says which
+  // code page the file wants, and the file stays as it is.
+  void utf8TextIsRefusedInTheOldCodePages_data() {
+    QTest::addColumn<int>("item");
+    QTest::newRow("866") << 0;
+    QTest::newRow("1251") << 1;
   }
-  void theThirdItemAsksForCodePage65001() {
-    QFETCH(int, page);
+  void utf8TextIsRefusedInTheOldCodePages() {
+    QFETCH(int, item);
     TempFolder folder;
-    folder.Write("paper.tex", kSwDocument);
+    folder.Write("paper.tex", kDaUtf8);
     Program program;
-    program.Get<QTabWidget>("PageControl1").setCurrentIndex(page);
-    QTest::mouseClick(&program.Get<QRadioButton>(page == 0 ? "rg1Item2" : "rg2Item2"), Qt::LeftButton, {},
+    program.Get<QTabWidget>("PageControl1").setCurrentIndex(1);
+    QTest::mouseClick(&program.Get<QRadioButton>(("rg2Item" + QString::number(item)).toLatin1()), Qt::LeftButton, {},
                       QPoint(8, 10));
     MessageBoxSeen seen;
-    QCOMPARE(program.Convert(page, {ChooseFile(Path(folder, "paper.tex")), CloseMessageBox(seen)}), std::size_t{2});
-    QCOMPARE(seen.text, QStringLiteral("Code page 65001 is not supported."));
+    QCOMPARE(program.Convert(1, {ChooseFile(Path(folder, "paper.tex")), CloseMessageBox(seen)}), std::size_t{2});
+    QCOMPARE(seen.text, QStringLiteral("The file is UTF-8 text; convert it with code page 65001."));
+    QCOMPARE(folder.Names(), std::vector<std::string>{"paper.tex"});
+    QCOMPARE(folder.Read("paper.tex"), kDaUtf8);
   }
 
   // Each file dropped converts with the page's settings, as if chosen in its dialog; one that fails
