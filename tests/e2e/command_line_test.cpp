@@ -182,7 +182,10 @@ const Row kRows[] = {
     {"an unknown long option", kPaper, {"--merge", "fromsw", "1251", "paper.tex"}, 2, {""},
      {UsageError("unknown option '--merge'")}, kPaper},
     {"an unknown action", kPaper, {"FROMSW", "866", "paper.tex"}, 2, {""}, {UsageError("unknown action 'FROMSW'")}, kPaper},
-    {"arguments without an action", kPaper, {"paper.tex"}, 2, {""}, {UsageError("unknown action 'paper.tex'")}, kPaper},
+    {"a file without an action that is not there", kPaper, {"paper.txt"}, 2, {""},
+     {UsageError("unknown action 'paper.txt'")}, kPaper},
+    {"files without an action, one not there", kPaper, {"paper.tex", "fromsw", "1251"}, 2, {""},
+     {UsageError("no file named 'fromsw'")}, kPaper},
     {"an unknown code page", kPaper, {"fromsw", "855", "paper.tex"}, 2, {""}, {UsageError("unknown code page '855'")},
      kPaper},
     {"a code page not written exactly", kPaper, {"tosw", "1251 ", "paper.tex"}, 2, {""},
@@ -291,7 +294,8 @@ TEST(CommandLine, EmptyArgumentsCountAsNothing) {
 }
 
 TEST(CommandLine, AskedForTheWindowWithoutADisplayItSaysSoAndExitsWith3) {
-  for (const Arguments& arguments : {Arguments{}, Arguments{"", ""}}) {
+  for (const Arguments& arguments :
+       {Arguments{}, Arguments{"", ""}, Arguments{"paper.tex"}, Arguments{"paper.tex", "./paper.tex", "paper.tex"}}) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     TempFolder folder;
     folder.Write("paper.tex", kSw);
