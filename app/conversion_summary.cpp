@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 // The engine's own rule for the backup's name, so that the name shown is the one it used.
-#include "convert/file_names.h"
+#include <kirlat/convert.h>
 
 namespace kirlat {
 
