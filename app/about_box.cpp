@@ -27,10 +27,14 @@ void FitToText(QLabel& label, Anchor anchor) {
   label.setGeometry(left, place.top(), size.width(), size.height());
 }
 
-void SetTextColour(QLabel& label, const QColor& colour) {
-  QPalette palette = label.palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label.setPalette(palette);
+// An address the desktop's mail program opens when it is clicked. Only the mouse follows it: the
+// keyboard's Enter stays with the OK button.
+void MakeMailLink(QLabel& label) {
+  const QString address = label.text();
+  label.setTextFormat(Qt::RichText);
+  label.setText(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(address.toHtmlEscaped()));
+  label.setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+  label.setOpenExternalLinks(true);
 }
 
 }  // namespace
@@ -40,8 +44,11 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::A
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   setFont(ShellFont());
-  const QColor navy(0x00, 0x00, 0x80);
-  for (QLabel* label : {ui->Copyright, ui->Label1, ui->Label3}) SetTextColour(*label, navy);
+  // The three lines under the rule stand out in the theme's link colour, not in a fixed one that a
+  // dark theme would leave unreadable; the two addresses are links.
+  ui->Copyright->setForegroundRole(QPalette::Link);
+  MakeMailLink(*ui->Label1);
+  MakeMailLink(*ui->Label3);
   connect(ui->OKButton, &QPushButton::clicked, this, &QDialog::accept);
   setFixedSize(kClientSize);
   ScaleBy(logicalDpiY(), kDesignResolution);

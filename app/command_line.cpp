@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <optional>
 #include <span>
@@ -34,9 +36,14 @@ std::optional<Action> ActionOf(std::string_view word) {
   return std::nullopt;
 }
 
+bool SameInAnyCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 std::optional<int> CodePageOf(std::string_view word) {
   for (const CodePageName& entry : kCodePageNames)
-    if (entry.name == word) return entry.codePage;
+    if (entry.anyCase ? SameInAnyCase(entry.name, word) : entry.name == word) return entry.codePage;
   return std::nullopt;
 }
 
@@ -45,10 +52,24 @@ bool IsOption(const std::string& argument) { return argument.size() > 1 && argum
 
 std::string Quoted(const std::string& word) { return "'" + word + "'"; }
 
+// A file the window can offer: a folder is not one, nor is a name that leads nowhere.
+bool NamesAFile(const std::string& name) {
+  struct stat status;
+  return ::stat(name.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+// The first word is not an action: the arguments are files for the window, or a mistake.
+CommandLine ParseFiles(std::span<const std::string> operands) {
+  if (!NamesAFile(operands[0])) return UsageError{"unknown action " + Quoted(operands[0])};
+  for (const std::string& operand : operands)
+    if (!NamesAFile(operand)) return UsageError{"no file named " + Quoted(operand)};
+  return OpenWindow{{operands.begin(), operands.end()}};
+}
+
 CommandLine ParseOperands(std::span<const std::string> operands) {
   if (operands.empty()) return UsageError{"no action given"};
   const std::optional<Action> action = ActionOf(operands[0]);
-  if (!action) return UsageError{"unknown action " + Quoted(operands[0])};
+  if (!action) return ParseFiles(operands);
   if (operands.size() < 2) return UsageError{"no code page given"};
   const std::optional<int> codePage = CodePageOf(operands[1]);
   if (!codePage) return UsageError{"unknown code page " + Quoted(operands[1])};

@@ -7,8 +7,10 @@
 namespace kirlat {
 
 //   kirlat [OPTION]... ACTION CP FILE...
+//   kirlat [OPTION]... [FILE]...
 // Options come before the action; every argument after it is the code page or a file, so a file
 // whose name begins with "-" needs no "--". "-" as the one file is standard input to standard output.
+// Files without an action open the window, as a file manager's "Open with" does.
 
 enum class Action { kFromSW, kToSW };
 
@@ -22,7 +24,10 @@ struct Conversion {
   bool operator==(const Conversion&) const = default;
 };
 
+// The window, offering the first of `files` (if any) in its first page's open dialog.
 struct OpenWindow {
+  std::vector<std::string> files;
+
   bool operator==(const OpenWindow&) const = default;
 };
 struct ShowHelp {
@@ -44,7 +49,9 @@ using CommandLine = std::variant<OpenWindow, ShowHelp, ShowVersion, UsageError, 
 // counts as nothing wherever it stands.
 std::vector<std::string> ArgumentsOf(int argc, char** argv);
 
-// What the arguments ask for. No arguments open the window; the words are compared exactly.
+// What the arguments ask for. No arguments open the window, and so do arguments without an action
+// that each name an existing file other than a folder; the words are compared exactly. A word that
+// is neither an action nor a file is a usage error, so that a mistyped action never opens a window.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace kirlat

@@ -1,19 +1,29 @@
 #include "app/error_report.h"
 
 #include <QMessageBox>
-#include <QString>
 
 #include "app/error_text.h"
 
 namespace kirlat {
 
-void ReportError(const std::exception& error) {
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
-                  QString::fromLocal8Bit(ErrorText(error.what())), QMessageBox::Ok);
+namespace {
+
+void ShowErrorBox(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok);
   // A message may quote bytes of the converted file; they are shown as they are, never as markup.
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+}
+
+QString MessageText(const std::exception& error) { return QString::fromLocal8Bit(ErrorText(error.what())); }
+
+}  // namespace
+
+void ReportError(const std::exception& error) { ShowErrorBox(MessageText(error)); }
+
+void ReportError(const QString& fileName, const std::exception& error) {
+  ShowErrorBox(fileName + ": " + MessageText(error));
 }
 
 void RunGuarded(const std::function<void()>& handler) {
@@ -21,6 +31,14 @@ void RunGuarded(const std::function<void()>& handler) {
     handler();
   } catch (const std::exception& error) {
     ReportError(error);
+  }
+}
+
+void RunGuarded(const QString& fileName, const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ReportError(fileName, error);
   }
 }
 

@@ -1,17 +1,27 @@
 #include "app/main_window.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QLayout>
+#include <QMimeData>
 #include <QPixmap>
+#include <QShortcut>
 #include <QShowEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
 #include <algorithm>
 
 #include "app/about_box.h"
+#include "app/conversion_summary.h"
 #include "app/error_report.h"
 #include "app/screen_centre.h"
 #include "app/shell_font.h"
+#include "app/status_line.h"
 #include "app/wait_cursor.h"
 #include <kirlat/convert.h>
 #include "ui_main_window.h"
@@ -34,11 +44,22 @@ QIcon GlyphIcon() {
   return icon;
 }
 
-// A radio group's first item is code page 866, its second 1251.
-int CodePageOf(const QRadioButton& firstItem) { return firstItem.isChecked() ? 866 : 1251; }
+// A radio group's items are code pages 866, 1251 and 65001, in this order.
+int CodePageOf(const QRadioButton& item866, const QRadioButton& item1251) {
+  if (item866.isChecked()) return 866;
+  return item1251.isChecked() ? 1251 : 65001;
+}
 
 // The bytes by which the file system knows the file.
 std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The dropped files that are on this machine; a web address or a remote file converts nothing.
+QStringList LocalFiles(const QMimeData& dropped) {
+  QStringList files;
+  for (const QUrl& url : dropped.urls())
+    if (url.isLocalFile()) files << url.toLocalFile();
+  return files;
+}
 
 }  // namespace
 
@@ -65,8 +86,11 @@ MainWindow::MainWindow()
   ui->sbConvert1->setIcon(glyph);
   ui->sbConvert2->setIcon(glyph);
 
-  // Fixed size: the pages fill a client area of 292 by 120 pixels below the menu bar. The window
-  // can be minimised, not maximised.
+  AddStatusLine();
+  setAcceptDrops(true);
+
+  // Fixed size: the pages fill a client area of 292 by 141 pixels between the menu bar and the
+  // status line. The window can be minimised, not maximised.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -75,11 +99,39 @@ MainWindow::MainWindow()
   connect(ui->sbConvert2, &QToolButton::clicked, this, &MainWindow::convertToSW);
   connect(ui->N2, &QAction::triggered, this, &MainWindow::quit);
   connect(ui->N4, &QAction::triggered, this, &MainWindow::showAbout);
+  AddShortcuts();
+}
+
+// Below the pages, the line that tells what the last conversion did. It is a permanent widget of
+// the status bar, so that a menu passing its (empty) tips over the bar never wipes it out.
+void MainWindow::AddStatusLine() {
+  statusLine_ = new StatusLine(ui->StatusBar1);
+  statusLine_->setObjectName(QStringLiteral("StatusLine"));
+  statusLine_->setContentsMargins(3, 0, 3, 0);
+  ui->StatusBar1->addPermanentWidget(statusLine_, 1);
+  ui->StatusBar1->setSizeGripEnabled(false);
+}
+
+// The keys of a desktop program, none of them in the menu, which shows as it always has.
+void MainWindow::AddShortcuts() {
+  const auto add = [this](QKeyCombination key, void (MainWindow::*slot)()) {
+    connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, slot);
+  };
+  add(Qt::CTRL | Qt::Key_O, &MainWindow::convertOnCurrentPage);
+  add(QKeyCombination(Qt::Key_F1), &MainWindow::showAbout);
+  add(Qt::CTRL | Qt::Key_Q, &MainWindow::quit);
+  add(Qt::CTRL | Qt::Key_Tab, &MainWindow::switchPage);
+  add(Qt::CTRL | Qt::Key_PageDown, &MainWindow::switchPage);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::SetAboutBox(AboutBox* aboutBox) { aboutBox_ = aboutBox; }
+
+void MainWindow::OfferFile(const QString& path) {
+  fromSWDialog_.Offer(path);
+  QTimer::singleShot(0, this, &MainWindow::convertFromSW);
+}
 
 void MainWindow::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) CentreOnScreen(*this);
@@ -88,22 +140,57 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::convertFromSW() {
   RunGuarded([this] {
-    const std::optional<QString> path = fromSWDialog_.Execute();
-    if (!path) return;
-    const int codePage = CodePageOf(*ui->rg1Item0);
-    const WaitCursor waitCursor;
-    ConvertFromSW(codePage, ui->cbMerge->isChecked(), FileSystemName(*path));
+    if (const std::optional<QString> path = fromSWDialog_.Execute()) ConvertFromSWFile(*path);
   });
 }
 
 void MainWindow::convertToSW() {
   RunGuarded([this] {
-    const std::optional<QString> path = toSWDialog_.Execute();
-    if (!path) return;
-    const int codePage = CodePageOf(*ui->rg2Item0);
-    const WaitCursor waitCursor;
-    ConvertToSW(codePage, FileSystemName(*path));
+    if (const std::optional<QString> path = toSWDialog_.Execute()) ConvertToSWFile(*path);
   });
+}
+
+void MainWindow::ConvertFromSWFile(const QString& path) {
+  const int codePage = CodePageOf(*ui->rg1Item0, *ui->rg1Item1);
+  const WaitCursor waitCursor;
+  const Warnings warnings = ConvertFromSW(codePage, ui->cbMerge->isChecked(), FileSystemName(path));
+  statusLine_->Show(ConversionSummary(path, QString::number(codePage), warnings));
+}
+
+void MainWindow::ConvertToSWFile(const QString& path) {
+  const int codePage = CodePageOf(*ui->rg2Item0, *ui->rg2Item1);
+  const WaitCursor waitCursor;
+  const Warnings warnings = ConvertToSW(codePage, FileSystemName(path));
+  statusLine_->Show(ConversionSummary(path, QStringLiteral("SW"), warnings));
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!LocalFiles(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+// The drop ends at once, and the files convert afterwards: the file manager they came from is not
+// held while they convert and an error box waits.
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QStringList files = LocalFiles(*event->mimeData());
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  const bool fromSW = ui->PageControl1->currentIndex() == 0;
+  QTimer::singleShot(0, this, [this, files, fromSW] {
+    for (const QString& file : files)
+      RunGuarded(QFileInfo(file).fileName(), [&] { fromSW ? ConvertFromSWFile(file) : ConvertToSWFile(file); });
+  });
+}
+
+void MainWindow::convertOnCurrentPage() {
+  if (ui->PageControl1->currentIndex() == 0)
+    convertFromSW();
+  else
+    convertToSW();
+}
+
+// From the last page back to the first.
+void MainWindow::switchPage() {
+  ui->PageControl1->setCurrentIndex((ui->PageControl1->currentIndex() + 1) % ui->PageControl1->count());
 }
 
 // Closing the main window ends the program, whether from this menu item or the close box.

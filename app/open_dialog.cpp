@@ -1,5 +1,8 @@
 #include "app/open_dialog.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace kirlat {
 
 namespace {
@@ -22,6 +25,18 @@ OpenFileDialog::OpenFileDialog(QWidget* parent, const QString& title, const std:
   setAcceptMode(QFileDialog::AcceptOpen);
   setFileMode(QFileDialog::AnyFile);
   setNameFilters(NameFilters(filters));
+}
+
+void OpenFileDialog::Offer(const QString& path) {
+  const QFileInfo file(path);
+  setDirectory(file.absolutePath());
+  fileName_ = file.absoluteFilePath();
+  for (const FileFilter& filter : filters_) {
+    if (QDir::match(filter.mask, file.fileName())) {
+      selectNameFilter(NameFilter(filter));
+      return;
+    }
+  }
 }
 
 std::optional<QString> OpenFileDialog::Execute() {

@@ -22,6 +22,10 @@ class OpenFileDialog : public QFileDialog {
  public:
   OpenFileDialog(QWidget* parent, const QString& title, const std::vector<FileFilter>& filters);
 
+  // Makes `path` the file that the next showing starts at, as if it had been chosen before, with
+  // the first file type that lists it.
+  void Offer(const QString& path);
+
   // Shows the dialog modally and returns the chosen file, or nothing when the user cancels; a
   // cancelled showing leaves the file, its folder and the file type as they were.
   std::optional<QString> Execute();

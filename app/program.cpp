@@ -28,7 +28,7 @@ int Print(int fd, const std::string& text, int exitStatus) {
 
 // What each kind of command line does, to the exit status.
 struct Run {
-  int operator()(const OpenWindow&) const { return RunWindowLibrary(); }
+  int operator()(const OpenWindow& window) const { return RunWindowLibrary(window.files); }
   int operator()(const ShowHelp&) const { return Print(STDOUT_FILENO, HelpText(), exit_status::kSuccess); }
   int operator()(const ShowVersion&) const { return Print(STDOUT_FILENO, VersionText(), exit_status::kSuccess); }
   int operator()(const UsageError& error) const {

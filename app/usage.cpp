@@ -9,7 +9,8 @@ namespace {
 
 std::string CodePageChoices() {
   std::string choices;
-  for (const CodePageName& entry : kCodePageNames) choices += (choices.empty() ? "" : "|") + std::string(entry.name);
+  for (const CodePageName& entry : kCodePageNames)
+    if (!entry.anyCase) choices += (choices.empty() ? "" : "|") + std::string(entry.name);
   return choices;
 }
 
@@ -24,7 +25,8 @@ std::string HelpText() {
          "\n"
          "  fromsw CP FILE...  SW document -> Russian TeX in code page CP, short lines rejoined\n"
          "  tosw CP FILE...    Russian TeX in code page CP -> SW document\n"
-         "  CP                 866 (DOS) or 1251 (Windows)\n"
+         "  CP                 866 (DOS), 1251 (Windows) or 65001 (UTF-8, also utf-8 or\n"
+         "                     utf8 in any letter case)\n"
          "  FILE               converted in place; its previous content stays beside it as\n"
          "                     its name before the first dot followed by \".~te\"\n"
          "  -                  as the one FILE: standard input converted to standard output\n"
@@ -33,7 +35,8 @@ std::string HelpText() {
          "  -V, --version      show the version and exit\n"
          "  --                 end of the options\n"
          "\n"
-         "Without arguments, kirlat opens its window.\n"
+         "Without arguments, kirlat opens its window; given only files (no action), it opens\n"
+         "the window with the first file in the open dialog of its first page.\n"
          "\n"
          "Exit status: 0 when every file was converted; 1 when a file failed (the others\n"
          "are converted, and each failure is one line \"kirlat: FILE: MESSAGE\" on standard\n"

@@ -38,9 +38,15 @@ int NoWindow(const std::string& reason) {
   return exit_status::kNoWindow;
 }
 
+int CallEntryPoint(WindowEntryPoint entry, const std::vector<std::string>& files) {
+  std::vector<const char*> names;
+  for (const std::string& file : files) names.push_back(file.c_str());
+  return entry(static_cast<int>(names.size()), names.data());
+}
+
 }  // namespace
 
-int RunWindowLibrary() {
+int RunWindowLibrary(const std::vector<std::string>& files) {
   if (!DisplayAvailable())
     return NoWindow("the window needs a graphical session; without one, convert from the command line:");
   std::string errors;
@@ -50,7 +56,8 @@ int RunWindowLibrary() {
       errors += std::string("\n  ") + ::dlerror();
       continue;
     }
-    if (auto entry = reinterpret_cast<WindowEntryPoint>(::dlsym(library, kWindowEntryPoint))) return entry();
+    if (auto entry = reinterpret_cast<WindowEntryPoint>(::dlsym(library, kWindowEntryPoint)))
+      return CallEntryPoint(entry, files);
     errors += std::string("\n  ") + ::dlerror();
   }
   return NoWindow("cannot load the window library:" + errors);

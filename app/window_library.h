@@ -1,15 +1,19 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace kirlat {
 
-// The name of the entry point that the window library exports: it runs the window and returns
-// the exit status.
+// The name of the entry point that the window library exports: it runs the window, offering the
+// first of the `count` files, and returns the exit status. A C interface, since the program and
+// the library need not share a C++ run-time.
 inline constexpr const char* kWindowEntryPoint = "kirlat_window_main";
-using WindowEntryPoint = int (*)();
+using WindowEntryPoint = int (*)(int count, const char* const* files);
 
 // Loads the window library, found beside the program or in its install place, and runs the window
-// through it. Without a display, or when the library cannot be loaded, says so on stderr and
-// returns exit status 3.
-int RunWindowLibrary();
+// through it with the files. Without a display, or when the library cannot be loaded, says so on
+// stderr and returns exit status 3.
+int RunWindowLibrary(const std::vector<std::string>& files);
 
 }  // namespace kirlat

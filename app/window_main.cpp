@@ -1,6 +1,8 @@
 // The entry point of the window library, called by the program when it opens its window.
 
 #include <QApplication>
+#include <QFile>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,13 +30,16 @@ void EndWhenNoPlatformOpens(QtMsgType type, const QMessageLogContext& context, c
 
 }  // namespace
 
-// The window takes no arguments, so Qt is given none of its own to read.
-extern "C" __attribute__((visibility("default"))) int kirlat_window_main() {
+// The files come from the program's command line as the file system names them. Qt is given no
+// arguments of its own to read.
+extern "C" __attribute__((visibility("default"))) int kirlat_window_main(int count, const char* const* files) {
   char programName[] = "kirlat";
   char* argv[] = {programName, nullptr};
   int argc = 1;
   qtMessageHandler = qInstallMessageHandler(EndWhenNoPlatformOpens);
   QApplication application(argc, argv);
   qInstallMessageHandler(qtMessageHandler);
-  return kirlat::RunWindowApplication(application);
+  QStringList offered;
+  for (int i = 0; i < count; ++i) offered << QFile::decodeName(files[i]);
+  return kirlat::RunWindowApplication(application, offered);
 }

@@ -105,23 +105,24 @@ void MergeShortLines(benchmark::State& state) {
 
 // Decoding and merging in one pass, as fromsw with merging runs them: the merge reads the decoded
 // text from memory as it is made.
-void DecodeAndMerge(TextInput& in, TextOutput& out, kirlat::PieceDecoder decoder) {
+void DecodeAndMerge(TextInput& in, TextOutput& out, kirlat::PieceDecoder decoder, kirlat::MergeCounting counting) {
   kirlat::DecodedText decoded(in, std::move(decoder));
   TextInput text([&decoded](char* buffer, std::size_t size) { return decoded.Read(buffer, size); });
-  kirlat::MergeShortLines(text, out);
+  kirlat::MergeShortLines(text, out, counting);
 }
 
 void DecodeAndMerge1251(benchmark::State& state) {
   RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) {
     DecodeAndMerge(in, out, [](TextInput& input, TextOutput& output, kirlat::DecodingSummary& summary) {
       return kirlat::DecodeEscapePiece(input, output, kirlat::CodePage::ForNumber(1251), summary);
-    });
+    }, kirlat::MergeCounting::kBytes);
   });
 }
 
 void DecodeAndMergeUtf8(benchmark::State& state) {
-  RunPass(state, Documents::Get().sw,
-          [](TextInput& in, TextOutput& out) { DecodeAndMerge(in, out, kirlat::DecodeEscapePieceToUtf8); });
+  RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) {
+    DecodeAndMerge(in, out, kirlat::DecodeEscapePieceToUtf8, kirlat::MergeCounting::kUtf8Characters);
+  });
 }
 
 void EncodeEscapes1251(benchmark::State& state) {

@@ -59,6 +59,12 @@ Pass EncoderFor(int codePage) {
   };
 }
 
+// The merge pass for text in the code page numbered `codePage`: its limit counts characters.
+Pass MergerFor(int codePage) {
+  const MergeCounting counting = codePage == kUtf8CodePage ? MergeCounting::kUtf8Characters : MergeCounting::kBytes;
+  return [counting](TextInput& input, TextOutput& output) { MergeShortLines(input, output, counting); };
+}
+
 // The decoding pass into the code page numbered `codePage`, a piece at a time.
 PieceDecoder PieceDecoderFor(int codePage) {
   if (codePage == kUtf8CodePage) return DecodeEscapePieceToUtf8;
@@ -70,14 +76,14 @@ PieceDecoder PieceDecoderFor(int codePage) {
 
 // Decoding and merging in one pass: the merge reads the decoded text as it is made.
 Pass DecodingAndMerging(int codePage) {
-  return [decoder = PieceDecoderFor(codePage)](TextInput& document, TextOutput& result) {
+  return [decoder = PieceDecoderFor(codePage), merge = MergerFor(codePage)](TextInput& document, TextOutput& result) {
     DecodedText decoded(document, decoder);
     TextInput text([&decoded](char* buffer, std::size_t size) {
       const std::size_t count = decoded.Read(buffer, size);
       if (count == 0 && decoded.Summary().LooksConverted()) throw AlreadyConvertedError();
       return count;
     });
-    MergeShortLines(text, result);
+    merge(text, result);
   };
 }
 
@@ -134,7 +140,7 @@ void BlockBrokenPipeSignal() {
 // The decoding pass and the merge pass run side by side, joined by a pipe, so that a stream of any
 // length is converted with the memory of the two passes alone. A failure of either ends both: the
 // decoder's error after the merge has written what came before it, the merge's at once.
-void FilterDecodedAndMerged(int input, int output, const Decoder& decoder) {
+void FilterDecodedAndMerged(int input, int output, const Decoder& decoder, const Pass& merger) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) ThrowIoError(errno, kStream);
   File decodedIn = File::Adopt(ends[0], kStream);
@@ -153,7 +159,7 @@ void FilterDecodedAndMerged(int input, int output, const Decoder& decoder) {
   });
   try {
     File sink = File::Duplicate(output, kStream);
-    Filter(decodedIn, sink, MergeShortLines);
+    Filter(decodedIn, sink, merger);
   } catch (...) {
     decodedIn = File();  // the decoder's next write fails, and it ends
     decoding.join();
@@ -168,7 +174,7 @@ void FilterDecodedAndMerged(int input, int output, const Decoder& decoder) {
 void FilterFromSW(int codePage, bool merge, int input, int output) {
   const Decoder decoder = DecoderFor(codePage);
   WithMemoryFailureAsIoError([&] {
-    if (merge) return FilterDecodedAndMerged(input, output, decoder);
+    if (merge) return FilterDecodedAndMerged(input, output, decoder, MergerFor(codePage));
     Filter(input, output, [&](TextInput& in, TextOutput& out) { decoder(in, out); });
   });
 }

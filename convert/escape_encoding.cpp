@@ -63,7 +63,9 @@ class EscapeTable {
   const Escape& For(unsigned char byte) const { return escapes_[byte]; }
 
  private:
-  std::array<Escape, 256> escapes_;
+  // On a cache line of its own: where the linker would put it, entries may straddle two lines, and
+  // the pass is a twentieth slower.
+  alignas(64) std::array<Escape, 256> escapes_;
 };
 
 // Only the table of the code page in use is made.

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "include/kirlat/convert.h"
+
 namespace kirlat {
 
 // The path up to and including its last '/'; empty for a bare file name.
@@ -14,9 +16,6 @@ std::string FolderOf(std::string_view path);
 // tmp.tex in the folder of the path.
 std::string WorkingFilePath(std::string_view path);
 
-// The file name cut before its first '.' that is not its first byte, followed by ".~te", in the
-// same folder. Only the file name is cut: a dot in a folder name, or a leading dot, must not make
-// two documents share one backup and so delete each other's.
-std::string BackupFilePath(std::string_view path);
+// BackupFilePath is part of the engine's interface, in include/kirlat/convert.h.
 
 }  // namespace kirlat

@@ -233,11 +233,20 @@ std::size_t FirstCommentSign(std::string_view line, std::size_t sign) {
   return line.back() == '%' && FirstCommentSign(line, sign) == line.size() - 1;
 }
 
-// The length of a text as the merge limit counts it: in code pages 866 and 1251 a character is a byte.
-std::size_t MergeLength(std::string_view text) { return text.size(); }
+// The characters of a UTF-8 text: its bytes but those that continue a character.
+std::size_t Utf8Characters(std::string_view text) {
+  std::size_t characters = 0;
+  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return characters;
+}
 
-bool FitOnOneLine(std::string_view current, std::string_view next) {
-  return MergeLength(current) + MergeLength(next) <= kMergeLimit;
+// Whether two lines together hold at most the limit's characters. A UTF-8 character takes one to
+// four bytes, so the bytes alone decide most lines; the others are counted, and they are short.
+bool FitOnOneLine(std::string_view current, std::string_view next, MergeCounting counting) {
+  const std::size_t bytes = current.size() + next.size();
+  if (bytes <= kMergeLimit) return true;
+  if (counting == MergeCounting::kBytes || bytes > 4 * kMergeLimit) return false;
+  return Utf8Characters(current) + Utf8Characters(next) <= kMergeLimit;
 }
 
 // The blanks that a line starts with, which TeX skips there.
@@ -264,14 +273,14 @@ bool HoldsTextBeforeItsEnd(std::string_view line) {
 // middle of one; after a blank `next` is joined whole, its blanks read as one with that blank. A
 // blank line is never joined: it is a paragraph break. Returns whether it joined; `sign` follows
 // `current`. The limit is tested first: most lines that end short are too long to join.
-bool JoinIfShort(LineBuffer& current, std::size_t& sign, const Line& next) {
+bool JoinIfShort(LineBuffer& current, std::size_t& sign, const Line& next, MergeCounting counting) {
   const bool atSign = current.Last() == '%';
   const std::size_t blanks = LeadingBlanks(next.text);
   // Chosen without a branch: blanks and "%" alternate at the ends of lines as the text has them,
   // where a guess that is wrong on every other line costs more than the choice.
   const std::size_t dropped = blanks & -static_cast<std::size_t>(atSign);
   const std::string_view part(next.text.data() + dropped, next.text.size() - dropped);
-  if (!FitOnOneLine(current.View(), part) || blanks == next.text.size() || !EndsShort(current.View(), sign))
+  if (!FitOnOneLine(current.View(), part, counting) || blanks == next.text.size() || !EndsShort(current.View(), sign))
     return false;
   current.Truncate(current.Size() - atSign);
   sign = next.sign == npos ? npos : current.Size() + next.sign - dropped;
@@ -301,7 +310,7 @@ Line MoveBrokenPiece(LineBuffer& current, Line next, std::string& moved) {
 
 }  // namespace
 
-void MergeShortLines(TextInput& input, TextOutput& output) {
+void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting counting) {
   LineReader lines(input);
   std::string moved;
   LineBuffer current;
@@ -319,7 +328,7 @@ void MergeShortLines(TextInput& input, TextOutput& output) {
     // neither of which is joined; a join only adds to what stands before the end, so this is asked
     // once for each line made up rather than at every join.
     if (HoldsTextBeforeItsEnd(current.View()))
-      while (JoinIfShort(current, sign, next)) next = lines.Next();
+      while (JoinIfShort(current, sign, next, counting)) next = lines.Next();
     if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign))
       next = MoveBrokenPiece(current, next, moved);
     output.PutText(current.Ended(lineEnd));

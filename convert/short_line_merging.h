@@ -12,6 +12,10 @@ namespace kirlat {
 // are joined: the line breaks that SW documents leave inside paragraphs.
 inline constexpr std::size_t kMergeLimit = 77;
 
+// How the merge limit counts: in code pages 866 and 1251 a character is a byte; in UTF-8 the bytes
+// that continue a character (0x80 to 0xBF) do not count.
+enum class MergeCounting { kBytes, kUtf8Characters };
+
 // The position, counted from 1, of the last blank in the line; 0 when it has none.
 std::size_t LastSpacePos(std::string_view line);
 
@@ -26,6 +30,6 @@ std::size_t LastSpacePos(std::string_view line);
 //    stays where only blanks would remain of its line;
 //  - the blanks that start a line are dropped where the line is joined at a "%" or takes a moved
 //    piece: TeX skips them at the start of a line, not in the middle of one.
-void MergeShortLines(TextInput& input, TextOutput& output);
+void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting counting = MergeCounting::kBytes);
 
 }  // namespace kirlat

@@ -17,9 +17,12 @@ expect_file() { [[ -f $root/$1 ]] || fail "$1 is not installed"; }
 program=$bindir/kirlat
 window=$windowdir/libkirlat-window.so
 desktop_entry=$datadir/applications/kirlat.desktop
-icon=$datadir/icons/hicolor/32x32/apps/kirlat.png
+icons=$datadir/icons/hicolor
+scalable_icon=$icons/scalable/apps/kirlat.svg
+metainfo=$datadir/metainfo/io.github.kirlat.Kirlat.metainfo.xml
 manual_page=$mandir/man1/kirlat.1.gz
-for file in "$program" "$window" "$desktop_entry" "$icon" "$manual_page" "$docdir/copyright" "$docdir/changelog.gz"; do
+for file in "$program" "$window" "$desktop_entry" "$scalable_icon" "$metainfo" "$manual_page" "$docdir/copyright" \
+            "$docdir/changelog.gz"; do
   expect_file "$file"
 done
 [[ -x $root/$program ]] || fail "$program is not executable"
@@ -27,11 +30,33 @@ done
 # Where the program looks for its window when there is none beside it.
 grep -qaF "$prefix/$windowdir" "$root/$program" || fail "$program does not look for its window in $prefix/$windowdir"
 
-# The hicolor theme finds icons by size: the one in 32x32/ must be a PNG of 32 by 32 pixels.
-[[ $(od -An -tx1 -j12 -N12 "$root/$icon" | tr -d ' \n') == 494844520000002000000020 ]] ||
-  fail "$icon is not a PNG of 32 by 32 pixels"
+# The hicolor theme finds icons by size: the one in NxN/ must be a PNG of N by N pixels (its
+# header's IHDR chunk, width and height as 32-bit numbers).
+for size in 16 24 32 48 64 128 256; do
+  icon=$icons/${size}x${size}/apps/kirlat.png
+  expected=$(printf '49484452%08x%08x' "$size" "$size")
+  if [[ ! -f $root/$icon ]]; then
+    fail "$icon is not installed"
+  elif [[ $(od -An -tx1 -j12 -N12 "$root/$icon" | tr -d ' \n') != "$expected" ]]; then
+    fail "$icon is not a PNG of $size by $size pixels"
+  fi
+done
+grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$root/$scalable_icon" || fail "$scalable_icon is not an SVG drawing"
 
-grep -qx 'Exec=kirlat' "$root/$desktop_entry" || fail "$desktop_entry does not start kirlat"
+# What software centres read: valid with no error, warning or remark (the addresses in it are not
+# fetched); only pedantic hints may remain.
+appstreamcli validate --no-net --strict "$root/$metainfo" >/dev/null ||
+  fail "$metainfo: $(appstreamcli validate --no-net --strict "$root/$metainfo")"
+grep -qF '<launchable type="desktop-id">kirlat.desktop</launchable>' "$root/$metainfo" ||
+  fail "$metainfo does not name the desktop entry"
+
+# Debian's copyright file holds the licence of LICENSE.
+grep -qx 'License: Expat' "$root/$docdir/copyright" || fail "$docdir/copyright names no licence"
+grep -qF ' Permission is hereby granted, free of charge' "$root/$docdir/copyright" ||
+  fail "$docdir/copyright does not hold the licence's text"
+
+# A file opened with Kirlat from a file manager reaches it.
+grep -qx 'Exec=kirlat %F' "$root/$desktop_entry" || fail "$desktop_entry does not start kirlat with the files"
 grep -qx 'Icon=kirlat' "$root/$desktop_entry" || fail "$desktop_entry does not name the icon kirlat"
 desktop-file-validate "$root/$desktop_entry" || fail "$desktop_entry is not a valid desktop entry"
 

@@ -2,7 +2,11 @@
 """Draws Kirlat's two images from the pixel pictures below and writes them as
    app/images/hand.bmp   the convert buttons' glyph: 32x16, 16 colours, the hand in colour and in greys
    app/images/kirlat.png the program's icon: 32x32, 16 colours
-Run from the project folder after changing a picture; the files are committed."""
+   app/images/icons/kirlat-N.png  the same icon at the other sizes of the desktop's icon theme,
+                                  resampled from the one picture
+   app/images/icons/kirlat.svg    the same icon as a scalable drawing, a square for each pixel
+Run from the project folder after changing a picture; the files are committed, so that neither
+the build nor the tests need Python."""
 
 import struct
 import zlib
@@ -111,12 +115,89 @@ def png_4bit(rows, transparent):
             + chunk(b"IEND", b""))
 
 
+def rgba_png(pixels):
+    """A PNG file of 8-bit RGBA pixels, rows top to bottom."""
+    height, width = len(pixels), len(pixels[0])
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in pixels)
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def resampled(rows, transparent, size):
+    """The picture at size x size: each new pixel the average of the old ones it covers, weighted
+    by the area covered and by their opacity. Whole multiples keep every pixel sharp."""
+    old = len(rows)
+    scale = old / size
+
+    def spans(start):
+        # The old pixels under [start, start + scale) and how much of each lies there.
+        first, end = start, start + scale
+        result = []
+        i = int(first)
+        while i < end - 1e-9:
+            result.append((i, min(i + 1, end) - max(i, first)))
+            i += 1
+        return result
+
+    image = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            r = g = b = a = 0.0
+            for sy, wy in spans(y * scale):
+                for sx, wx in spans(x * scale):
+                    index = rows[sy][sx]
+                    alpha = 0.0 if index == transparent else 1.0
+                    weight = wx * wy * alpha
+                    cr, cg, cb = PALETTE[index]
+                    r, g, b, a = r + cr * weight, g + cg * weight, b + cb * weight, a + wx * wy * alpha
+            area = scale * scale
+            pixel = (0, 0, 0, 0) if a == 0 else (round(r / a), round(g / a), round(b / a), round(255 * a / area))
+            row.append(pixel)
+        image.append(row)
+    return image
+
+
+def svg(rows, transparent):
+    """A drawing of the picture on a 32-unit square: one rectangle for each run of equal pixels."""
+    size = len(rows)
+    shapes = []
+    for y, row in enumerate(rows):
+        x = 0
+        while x < size:
+            end = x
+            while end < size and row[end] == row[x]:
+                end += 1
+            if row[x] != transparent:
+                colour = "#%02x%02x%02x" % PALETTE[row[x]]
+                shapes.append(f'<rect x="{x}" y="{y}" width="{end - x}" height="1" fill="{colour}"/>')
+            x = end
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 {size} {size}"'
+            ' shape-rendering="crispEdges">\n'
+            + "\n".join(shapes) + "\n</svg>\n")
+
+
+ICON_SIZES = (16, 24, 48, 64, 128, 256)
+
+
 def main():
     glyph = [colour + "".join(GREY[c] for c in colour) for colour in HAND]
     with open("app/images/hand.bmp", "wb") as f:
         f.write(bmp_4bit(indices(glyph)))
     with open("app/images/kirlat.png", "wb") as f:
         f.write(png_4bit(indices(ICON), INDEX['.']))
+    for size in ICON_SIZES:
+        with open(f"app/images/icons/kirlat-{size}.png", "wb") as f:
+            f.write(rgba_png(resampled(indices(ICON), INDEX['.'], size)))
+    with open("app/images/icons/kirlat.svg", "w") as f:
+        f.write(svg(indices(ICON), INDEX['.']))
 
 
 if __name__ == "__main__":

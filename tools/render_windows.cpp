@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QTabWidget>
-#include <QTimer>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <iostream>
 
 #include "app/about_box.h"
@@ -20,6 +24,23 @@ bool Save(QWidget& window, const QString& path) {
   return false;
 }
 
+// Converts a small SW document as a user who drops it on the first page does, so that the
+// status line shows what it says after a conversion.
+void ConvertASample(QWidget& form, const QTemporaryDir& folder) {
+  const QString path = folder.filePath(QStringLiteral("paper.tex"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write("\\UNICODE{0x414}\\UNICODE{0x430}\r\n") < 0) return;
+  file.close();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  const QPoint place = form.rect().center();
+  QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(&form, &enter);
+  QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(&form, &drop);
+  QApplication::processEvents();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +53,8 @@ int main(int argc, char** argv) {
   kirlat::MainWindow form;
   kirlat::AboutBox aboutBox(&form);
   form.show();
+  const QTemporaryDir sampleFolder;
+  ConvertASample(form, sampleFolder);
   auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
   bool saved = Save(form, folder.filePath(QStringLiteral("main-window-page1.png")));
   pages->setCurrentIndex(1);

@@ -4,8 +4,12 @@
 packages=(g++ make cmake pkg-config qt6-base-dev libgtest-dev libbenchmark-dev fonts-dejavu-core
           clang libclang-rt-14-dev)
 
-# The installed-layout test validates the desktop entry and the manual page with these.
-packages+=(desktop-file-utils groff-base)
+# Qt's Russian words for its own dialogs, which the window loads whatever the locale.
+packages+=(qt6-translations-l10n)
+
+# The installed-layout test validates the desktop entry, the AppStream data and the manual page
+# with these; the package test builds the Debian package and checks it with lintian.
+packages+=(desktop-file-utils appstream groff-base dpkg-dev file lintian)
 
 # bench/compare.sh: the Perl one-liners (Encode) and the peak memory (GNU time).
 packages+=(perl time)

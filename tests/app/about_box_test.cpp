@@ -1,10 +1,13 @@
 // The About box: its components and texts, its modal showing, and its scaling.
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 #include "app/about_box.h"
 #include "tests/app/modal_actions.h"
@@ -20,7 +23,25 @@ Widget& Child(QObject& parent, const QString& name) {
   return *child;
 }
 
-const QColor kNavy(0x00, 0x00, 0x80);
+// A dark theme as a desktop sets it: light text and links on dark ground.
+QPalette DarkPalette() {
+  QPalette dark(QColor(0x3c, 0x3c, 0x3c), QColor(0x2d, 0x2d, 0x2d));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(role, QColor(0xee, 0xee, 0xee));
+  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+  dark.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
+  dark.setColor(QPalette::LinkVisited, QColor(0xc0, 0x9c, 0xff));
+  return dark;
+}
+
+// How far the most distinct pixel of the area lies from the colour in lightness (0 to 255).
+int GreatestContrast(const QImage& picture, const QRect& area, const QColor& colour) {
+  int greatest = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      greatest = std::max(greatest, std::abs(picture.pixelColor(x, y).lightness() - colour.lightness()));
+  return greatest;
+}
 
 }  // namespace
 
@@ -51,6 +72,8 @@ class AboutBoxTest : public QObject {
     QCOMPARE(ok.geometry(), QRect(109, 192, 75, 25));
     QCOMPARE(ok.text(), QStringLiteral("OK"));
     QVERIFY(ok.isDefault());
+    // The two addresses share a line and must not run into each other.
+    QVERIFY(Child<QLabel>(panel, "Label1").geometry().right() + 8 < Child<QLabel>(panel, "Label3").geometry().left());
   }
 
   void theLabels_data() {
@@ -58,7 +81,7 @@ class AboutBoxTest : public QObject {
     QTest::addColumn<QRect>("place");  // where the layout puts the label's text
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("bold");
-    QTest::addColumn<bool>("navy");
+    QTest::addColumn<bool>("link");  // in the theme's link colour
     QTest::addColumn<Qt::Alignment>("alignment");
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop, centre = Qt::AlignHCenter | Qt::AlignTop;
     QTest::newRow("ProductName") << "ProductName" << QRect(63, 8, 155, 13) << "Преобразователь файлов" << true
@@ -72,17 +95,21 @@ class AboutBoxTest : public QObject {
     QTest::newRow("Label4") << "Label4" << QRect(54, 88, 173, 26)
                             << "c поддержкой автоматизации для\nScientific Word/Workplace 3.0" << false << false
                             << centre;
-    QTest::newRow("authorship") << "Copyright" << QRect(47, 136, 188, 13) << "© Kirlat developers" << false << true
-                                << left;
-    QTest::newRow("Label1") << "Label1" << QRect(10, 156, 101, 13) << "Описание: README" << false << true << left;
-    QTest::newRow("Label3") << "Label3" << QRect(178, 156, 94, 13) << "Ошибки: трекер задач" << false << true << left;
+    QTest::newRow("authorship") << "Copyright" << QRect(47, 136, 188, 13) << "© 2026 the Kirlat authors" << false
+                                << true << left;
+    QTest::newRow("Label1") << "Label1" << QRect(10, 156, 101, 13)
+                            << "<a href=\"mailto:developers@kirlat.invalid\">developers@kirlat.invalid</a>" << false
+                            << true << left;
+    QTest::newRow("Label3") << "Label3" << QRect(178, 156, 94, 13)
+                            << "<a href=\"mailto:bugs@kirlat.invalid\">bugs@kirlat.invalid</a>" << false << true
+                            << left;
   }
   void theLabels() {
     QFETCH(QString, name);
     QFETCH(QRect, place);
     QFETCH(QString, text);
     QFETCH(bool, bold);
-    QFETCH(bool, navy);
+    QFETCH(bool, link);
     QFETCH(Qt::Alignment, alignment);
     kirlat::AboutBox box(nullptr);
     auto& panel = Child<QFrame>(box, "Panel1");
@@ -91,7 +118,12 @@ class AboutBoxTest : public QObject {
     QCOMPARE(label.alignment(), alignment);
     QCOMPARE(label.font().bold(), bold);
     QCOMPARE(QFontInfo(label.font()).pixelSize(), 11);
-    QCOMPARE(label.palette().color(QPalette::WindowText) == kNavy, navy);
+    const bool address = label.text().startsWith(QStringLiteral("<a href=\"mailto:"));
+    QCOMPARE(label.foregroundRole() == QPalette::Link || address, link);
+    QCOMPARE(label.openExternalLinks(), address);
+    if (address) QCOMPARE(label.textInteractionFlags(), Qt::LinksAccessibleByMouse);
+    // The colour comes from the theme: nothing is set in the label's own palette.
+    QCOMPARE(label.palette().resolveMask(), box.palette().resolveMask());
     // Each label takes its text's size in the system's font, on the line the layout gives it, lined
     // up as there: the contacts by their outer edges, the other texts by the panel's middle.
     QCOMPARE(label.size(), label.sizeHint());
@@ -111,8 +143,32 @@ class AboutBoxTest : public QObject {
     QVERIFY(Child<QLabel>(box, "Label2").text().contains(QString::fromUtf8("\u0422\u0435\u0425")));
     QVERIFY(!Child<QLabel>(box, "Label2").text().contains(QStringLiteral("TeX")));
     QCOMPARE(Child<QLabel>(box, "Label4").text().at(0), QChar(u'c'));
-    for (const char* contact : {"Copyright", "Label1", "Label3"})
-      QVERIFY(!Child<QLabel>(box, contact).text().contains('@'));
+  }
+
+  // Every text of the box is drawn in a colour of the theme, so that a dark theme, whose ground is
+  // dark, shows them light: none keeps a fixed dark colour that would vanish there.
+  void itsTextsAreReadableInALightAndADarkTheme_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void itsTextsAreReadableInALightAndADarkTheme() {
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    if (dark) QApplication::setPalette(DarkPalette());
+    {
+      kirlat::AboutBox box(nullptr);
+      box.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&box));
+      const QImage picture = box.grab().toImage();
+      const QColor ground = box.palette().color(QPalette::Window);
+      QCOMPARE(picture.pixelColor(box.width() / 2, 2), ground);
+      for (QLabel* label : box.findChildren<QLabel*>()) {
+        const QRect area(label->mapTo(&box, QPoint(0, 0)), label->size());
+        QVERIFY2(GreatestContrast(picture, area, ground) >= 100, qPrintable(label->objectName()));
+      }
+    }
+    QApplication::setPalette(before);
   }
 
   void okAndEnterCloseTheModalBox_data() {

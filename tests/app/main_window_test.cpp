@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QLabel>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -35,10 +39,11 @@ using kirlat::testing::TempFolder;
 
 namespace {
 
-// "Да" as an SW document, and as Russian TeX in the two code pages.
+// "Да" as an SW document, and as Russian TeX in the three code pages.
 const std::string kSwDocument = "\\UNICODE{0x414}\\UNICODE{0x430}\r\n";
 const std::string kDa866 = "\x84\xA0";
 const std::string kDa1251 = "\xC4\xE0";
+const std::string kDaUtf8 = "\xD0\x94\xD0\xB0";
 
 template <class Widget>
 Widget& Child(QObject& parent, const char* name) {
@@ -48,6 +53,9 @@ Widget& Child(QObject& parent, const char* name) {
 }
 
 QString Path(const TempFolder& folder, const std::string& name) { return QString::fromStdString(folder / name); }
+
+// What the status line says, whole.
+QString StatusText(QObject& form) { return Child<QLabel>(form, "StatusLine").toolTip(); }
 
 // The main window with its About box, shown as at start-up without a command line.
 struct Program {
@@ -68,6 +76,27 @@ struct Program {
     ModalActions script(std::move(actions));
     QTest::mouseClick(&Get<QToolButton>(page == 0 ? "sbConvert1" : "sbConvert2"), Qt::LeftButton);
     return script.Done();
+  }
+
+  // Drops `urls` on the current page as a file manager does, with `actions` done in the boxes that
+  // follow, and waits until the files have converted.
+  std::size_t Drop(const QList<QUrl>& urls, std::vector<ModalAction> actions) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint place = Get<QWidget>("PageControl1").geometry().center();
+    QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&form, &enter);
+    if (!enter.isAccepted()) return 0;
+    const std::size_t expected = actions.size();
+    ModalActions script(std::move(actions));
+    QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&form, &drop);
+    // The files convert after the drop has ended.
+    for (QDeadlineTimer deadline(5000); !deadline.hasExpired();) {
+      QTest::qWait(20);
+      if (script.Done() == expected && !QApplication::activeModalWidget()) break;
+    }
+    return drop.isAccepted() ? 1 + script.Done() : 0;
   }
 
   kirlat::MainWindow form;
@@ -110,8 +139,15 @@ class MainWindowTest : public QObject {
     QCOMPARE(form.objectName(), QStringLiteral("Form1"));
     QCOMPARE(form.windowTitle(), QString::fromUtf8("SW/SWP/SN <--> Русский TeX"));
     const int menuHeight = program.form.menuBar()->height();
-    QCOMPARE(program.Get<QTabWidget>("PageControl1").geometry(), QRect(0, menuHeight, 292, 120));
-    QCOMPARE(form.size(), QSize(292, 120 + menuHeight));
+    // The pages are one radio row higher than the form was drawn, for the third code page.
+    QCOMPARE(program.Get<QTabWidget>("PageControl1").geometry(), QRect(0, menuHeight, 292, 141));
+    // The status line at the foot is all the window has beyond the form.
+    const QStatusBar& statusBar = program.Get<QStatusBar>("StatusBar1");
+    QCOMPARE(statusBar.geometry(), QRect(0, menuHeight + 141, 292, statusBar.height()));
+    QVERIFY(statusBar.height() > 0);
+    QCOMPARE(form.size(), QSize(292, 141 + menuHeight + statusBar.height()));
+    QVERIFY(!statusBar.isSizeGripEnabled());
+    QVERIFY(program.Get<QLabel>("StatusLine").text().isEmpty());
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -139,14 +175,17 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
-    QTest::newRow("rg1") << "rg1" << "TabSheet1" << QRect(4, 4, 200, 60) << "Получить кодовую таблицу";
+    // A third radio row below the first two; the check box below the group moves down with it.
+    QTest::newRow("rg1") << "rg1" << "TabSheet1" << QRect(4, 4, 200, 81) << "Получить кодовую таблицу";
     QTest::newRow("rg1 item 0") << "rg1Item0" << "rg1" << QRect(8, 14, 190, 21) << " 866 (DOS альтернативная)";
     QTest::newRow("rg1 item 1") << "rg1Item1" << "rg1" << QRect(8, 35, 190, 21) << "1251 (MS Windows)";
-    QTest::newRow("cbMerge") << "cbMerge" << "TabSheet1" << QRect(12, 68, 161, 17) << "Слияние коротких строк";
+    QTest::newRow("rg1 item 2") << "rg1Item2" << "rg1" << QRect(8, 56, 190, 21) << "65001 (UTF-8)";
+    QTest::newRow("cbMerge") << "cbMerge" << "TabSheet1" << QRect(12, 89, 161, 17) << "Слияние коротких строк";
     QTest::newRow("sbConvert1") << "sbConvert1" << "TabSheet1" << QRect(220, 16, 32, 32) << "";
-    QTest::newRow("rg2") << "rg2" << "TabSheet2" << QRect(4, 4, 200, 60) << "Исходная кодовая таблица";
+    QTest::newRow("rg2") << "rg2" << "TabSheet2" << QRect(4, 4, 200, 81) << "Исходная кодовая таблица";
     QTest::newRow("rg2 item 0") << "rg2Item0" << "rg2" << QRect(8, 14, 190, 21) << " 866 (DOS альтернативная)";
     QTest::newRow("rg2 item 1") << "rg2Item1" << "rg2" << QRect(8, 35, 190, 21) << "1251 (MS Windows)";
+    QTest::newRow("rg2 item 2") << "rg2Item2" << "rg2" << QRect(8, 56, 190, 21) << "65001 (UTF-8)";
     QTest::newRow("sbConvert2") << "sbConvert2" << "TabSheet2" << QRect(220, 16, 32, 32) << "";
   }
   void theControls() {
@@ -190,7 +229,7 @@ class MainWindowTest : public QObject {
       auto& button = program.Get<QToolButton>(name);
       QVERIFY(button.autoRaise());
       QCOMPARE(button.toolTip(), QString::fromUtf8("Преобразовать"));
-      QCOMPARE(button.focusPolicy(), Qt::NoFocus);
+      QCOMPARE(button.focusPolicy(), Qt::StrongFocus);
       QVERIFY(button.text().isEmpty());
       const QImage normal = button.icon().pixmap(16, 16, QIcon::Normal).toImage();
       const QImage disabled = button.icon().pixmap(16, 16, QIcon::Disabled).toImage();
@@ -204,7 +243,9 @@ class MainWindowTest : public QObject {
 
   void theTabOrder() {
     Program program;
-    const QStringList expected{"PageControl1", "rg1Item0", "rg1Item1", "cbMerge", "rg2Item0", "rg2Item1"};
+    // The convert buttons come last on their pages, so that a keyboard user chooses, then converts.
+    const QStringList expected{"PageControl1", "rg1Item0", "rg1Item1", "rg1Item2",  "cbMerge",
+                               "sbConvert1",   "rg2Item0", "rg2Item1", "rg2Item2", "sbConvert2"};
     QStringList order;
     QWidget* widget = &program.Get<QWidget>("PageControl1");
     do {
@@ -212,6 +253,76 @@ class MainWindowTest : public QObject {
       widget = widget->nextInFocusChain();
     } while (widget != &program.Get<QWidget>("PageControl1"));
     QCOMPARE(order, expected);
+  }
+
+  void aFocusedConvertButtonIsPressedByItsKeys_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("page 1, Space") << 0 << int(Qt::Key_Space) << "OpenDialog1";
+    QTest::newRow("page 1, Return") << 0 << int(Qt::Key_Return) << "OpenDialog1";
+    QTest::newRow("page 2, Enter") << 1 << int(Qt::Key_Enter) << "OpenDialog2";
+    QTest::newRow("page 2, Space") << 1 << int(Qt::Key_Space) << "OpenDialog2";
+  }
+  void aFocusedConvertButtonIsPressedByItsKeys() {
+    QFETCH(int, page);
+    QFETCH(int, key);
+    QFETCH(QString, dialog);
+    Program program;
+    program.Get<QTabWidget>("PageControl1").setCurrentIndex(page);
+    // Reached as a keyboard user reaches it: Tab from the control before it.
+    program.Get<QWidget>(page == 0 ? "cbMerge" : "rg2Item2").setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &program.Get<QWidget>(page == 0 ? "sbConvert1" : "sbConvert2"));
+    DialogStart start;
+    QString shown;
+    ModalActions script({[&](QWidget& window) {
+      shown = window.objectName();
+      NoteAndCancel(start)(window);
+    }});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(script.Done(), std::size_t{1});
+    QCOMPARE(shown, dialog);
+  }
+
+  void theShortcutKeys_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("modal");      // the modal window the keys open, if any
+    QTest::addColumn<int>("pageAfter");
+    QTest::addColumn<bool>("windowOpen");
+    QTest::newRow("Ctrl+O, page 1") << 0 << QKeySequence(Qt::CTRL | Qt::Key_O) << "OpenDialog1" << 0 << true;
+    QTest::newRow("Ctrl+O, page 2") << 1 << QKeySequence(Qt::CTRL | Qt::Key_O) << "OpenDialog2" << 1 << true;
+    QTest::newRow("F1") << 1 << QKeySequence(Qt::Key_F1) << "AboutBox" << 1 << true;
+    QTest::newRow("Ctrl+Q") << 0 << QKeySequence(Qt::CTRL | Qt::Key_Q) << "" << 0 << false;
+    QTest::newRow("Ctrl+Tab, page 1") << 0 << QKeySequence(Qt::CTRL | Qt::Key_Tab) << "" << 1 << true;
+    QTest::newRow("Ctrl+Tab, page 2") << 1 << QKeySequence(Qt::CTRL | Qt::Key_Tab) << "" << 0 << true;
+    QTest::newRow("Ctrl+PageDown, page 1") << 0 << QKeySequence(Qt::CTRL | Qt::Key_PageDown) << "" << 1 << true;
+    QTest::newRow("Ctrl+PageDown, page 2") << 1 << QKeySequence(Qt::CTRL | Qt::Key_PageDown) << "" << 0 << true;
+  }
+  void theShortcutKeys() {
+    QFETCH(int, page);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, modal);
+    QFETCH(int, pageAfter);
+    QFETCH(bool, windowOpen);
+    Program program;
+    program.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&program.form));
+    auto& pages = program.Get<QTabWidget>("PageControl1");
+    pages.setCurrentIndex(page);
+    // The keys work wherever the focus is on the page.
+    program.Get<QWidget>(page == 0 ? "rg1Item0" : "rg2Item0").setFocus();
+    QString shown;
+    ModalActions script({[&](QWidget& window) {
+      shown = window.objectName();
+      QTest::keyClick(&window, Qt::Key_Escape);
+    }});
+    QTest::keySequence(&program.form, keys);
+    QCOMPARE(script.Done(), modal.isEmpty() ? std::size_t{0} : std::size_t{1});
+    QCOMPARE(shown, modal);
+    QCOMPARE(pages.currentIndex(), pageAfter);
+    QCOMPARE(program.form.isVisible(), windowOpen);
   }
 
   void theMenu() {
@@ -272,6 +383,9 @@ class MainWindowTest : public QObject {
     QTest::newRow("866 to SW") << 1 << 0 << QByteArray::fromStdString(kDa866) << QByteArray("\\UNICODE{0x414}\\UNICODE{0x430}");
     QTest::newRow("1251 to SW") << 1 << 1 << QByteArray::fromStdString(kDa866)
                                 << QByteArray("\\UNICODE{0x201E}\\UNICODE{0xA0}");
+    QTest::newRow("SW to 65001") << 0 << 2 << sw << QByteArray::fromStdString(kDaUtf8 + "\r\n");
+    QTest::newRow("65001 to SW") << 1 << 2 << QByteArray::fromStdString(kDaUtf8)
+                                 << QByteArray("\\UNICODE{0x414}\\UNICODE{0x430}");
   }
   void aConversionUsesItsPagesCodePage() {
     QFETCH(int, page);
@@ -288,6 +402,114 @@ class MainWindowTest : public QObject {
     QCOMPARE(QByteArray::fromStdString(folder.Read("paper.tex")), expected);
     QCOMPARE(QByteArray::fromStdString(folder.Read("paper.~te")), input);
     QVERIFY(!QApplication::overrideCursor());
+  }
+
+  // UTF-8 text read as 866 or 1251 would give escapes of the wrong letters: the box says which
+  // code page the file wants, and the file stays as it is.
+  void utf8TextIsRefusedInTheOldCodePages_data() {
+    QTest::addColumn<int>("item");
+    QTest::newRow("866") << 0;
+    QTest::newRow("1251") << 1;
+  }
+  void utf8TextIsRefusedInTheOldCodePages() {
+    QFETCH(int, item);
+    TempFolder folder;
+    folder.Write("paper.tex", kDaUtf8);
+    Program program;
+    program.Get<QTabWidget>("PageControl1").setCurrentIndex(1);
+    QTest::mouseClick(&program.Get<QRadioButton>(("rg2Item" + QString::number(item)).toLatin1()), Qt::LeftButton, {},
+                      QPoint(8, 10));
+    MessageBoxSeen seen;
+    QCOMPARE(program.Convert(1, {ChooseFile(Path(folder, "paper.tex")), CloseMessageBox(seen)}), std::size_t{2});
+    QCOMPARE(seen.text, QStringLiteral("The file is UTF-8 text; convert it with code page 65001."));
+    QCOMPARE(folder.Names(), std::vector<std::string>{"paper.tex"});
+    QCOMPARE(folder.Read("paper.tex"), kDaUtf8);
+  }
+
+  // Each file dropped converts with the page's settings, as if chosen in its dialog; one that fails
+  // shows its box, named, and the next converts all the same.
+  void droppedFilesConvertWithThePagesSettings_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("status");
+    // The first page with 1251 and without merging; the second with 1251.
+    QTest::newRow("SW to Russian TeX") << 0 << QByteArray("\\UNICODE{0x414}\\UNICODE{0x430} \r\nnext\r\n")
+                                       << QByteArray("\xC4\xE0 \r\nnext\r\n") << "b.tex: 1251, backup b.~te";
+    QTest::newRow("Russian TeX to SW") << 1 << QByteArray("\xC4\xE0") << QByteArray("\\UNICODE{0x414}\\UNICODE{0x430}")
+                                       << "b.tex: SW, backup b.~te";
+  }
+  void droppedFilesConvertWithThePagesSettings() {
+    QFETCH(int, page);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, status);
+    TempFolder folder;
+    folder.Write("b.tex", input.toStdString());
+    Program program;
+    program.Get<QTabWidget>("PageControl1").setCurrentIndex(page);
+    QTest::mouseClick(&program.Get<QRadioButton>(page == 0 ? "rg1Item1" : "rg2Item1"), Qt::LeftButton, {}, QPoint(8, 10));
+    if (page == 0) QTest::mouseClick(&program.Get<QCheckBox>("cbMerge"), Qt::LeftButton, {}, QPoint(6, 8));
+    MessageBoxSeen seen;
+    const QList<QUrl> urls{QUrl::fromLocalFile(Path(folder, "a.tex")), QUrl::fromLocalFile(Path(folder, "b.tex"))};
+    QCOMPARE(program.Drop(urls, {CloseMessageBox(seen)}), std::size_t{2});
+    QCOMPARE(seen.caption, QStringLiteral("Kirlat"));
+    QCOMPARE(seen.text, QStringLiteral("a.tex: File not found."));
+    QCOMPARE(seen.icon, int(QMessageBox::Critical));
+    QVERIFY2(!seen.busyCursor, "the cursor is back before the box shows");
+    QCOMPARE(QByteArray::fromStdString(folder.Read("b.tex")), expected);
+    QCOMPARE(QByteArray::fromStdString(folder.Read("b.~te")), input);
+    QCOMPARE(folder.Names(), (std::vector<std::string>{"b.tex", "b.~te"}));
+    QCOMPARE(StatusText(program.form), status);
+    QVERIFY(!QApplication::overrideCursor());
+    // A drop changes no dialog: each still starts empty.
+    DialogStart start;
+    program.Convert(page, {NoteAndCancel(start)});
+    QVERIFY(start.fileName.isEmpty());
+  }
+
+  void aDropOfWhatIsNotALocalFileDoesNothing() {
+    TempFolder folder;
+    folder.Write("paper.tex", kSwDocument);
+    Program program;
+    const QList<QUrl> urls{QUrl(QStringLiteral("https://example.org/paper.tex")),
+                           QUrl(QStringLiteral("sftp://host") + Path(folder, "paper.tex"))};
+    QCOMPARE(program.Drop(urls, {}), std::size_t{0});
+    QCOMPARE(program.Drop({}, {}), std::size_t{0});
+    QTest::qWait(50);
+    QCOMPARE(folder.Names(), std::vector<std::string>{"paper.tex"});
+    QVERIFY(StatusText(program.form).isEmpty());
+  }
+
+  // The status line names the file and what it holds now; a failure leaves it as it was.
+  void theStatusLineTellsWhatWasDone() {
+    TempFolder folder;
+    folder.Write("paper.tex", kSwDocument);
+    folder.Write("notes.old.tex", kDa866);
+    Program program;
+    QCOMPARE(program.Convert(0, {ChooseFile(Path(folder, "paper.tex"))}), std::size_t{1});
+    QCOMPARE(StatusText(program.form), QStringLiteral("paper.tex: 866, backup paper.~te"));
+    QCOMPARE(program.Get<QLabel>("StatusLine").text(), StatusText(program.form));
+    MessageBoxSeen seen;
+    QCOMPARE(program.Convert(0, {ChooseFile(Path(folder, "missing.tex")), CloseMessageBox(seen)}), std::size_t{2});
+    QCOMPARE(StatusText(program.form), QStringLiteral("paper.tex: 866, backup paper.~te"));
+    QCOMPARE(program.Convert(1, {ChooseFile(Path(folder, "notes.old.tex"))}), std::size_t{1});
+    QCOMPARE(StatusText(program.form), QStringLiteral("notes.old.tex: SW, backup notes.~te"));
+  }
+
+  // A name too long for the line is cut in its middle, and the window keeps its width.
+  void aLongNameKeepsTheWindowsWidth() {
+    TempFolder folder;
+    const std::string name = std::string(120, 'x') + ".tex";
+    folder.Write(name, kSwDocument);
+    Program program;
+    QCOMPARE(program.Convert(0, {ChooseFile(Path(folder, name))}), std::size_t{1});
+    QTest::qWait(20);
+    auto& line = program.Get<QLabel>("StatusLine");
+    QVERIFY(StatusText(program.form).startsWith(QString::fromStdString(name)));
+    QVERIFY(line.text().contains(QChar(0x2026)));
+    QVERIFY(line.fontMetrics().horizontalAdvance(line.text()) <= line.contentsRect().width());
+    QCOMPARE(program.form.width(), 292);
   }
 
   void mergingFollowsTheCheckBox() {

@@ -27,6 +27,12 @@ ModalAction ChooseFile(const QString& path) {
   return [path](QWidget& window) {
     auto* edit = window.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (!qobject_cast<QFileDialog*>(&window) || !edit) qFatal("expected an open dialog");
+    // As a user types: into the name field, which has the focus. Without it, a file chosen before
+    // and still selected in the dialog's list stays selected beside the typed one, and is taken
+    // first. On a busy machine the dialog may not be active yet when this runs.
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) qFatal("the dialog did not become active");
+    edit->setFocus(Qt::OtherFocusReason);
     edit->setText(path);
     QTest::keyClick(edit, Qt::Key_Return);
   };

@@ -3,6 +3,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -29,9 +35,10 @@ kirlat::MainWindow* VisibleMainWindow() {
   return nullptr;
 }
 
-// Runs the window application; `whileRunning` runs once the main window is on screen. A program
-// that does not end within seconds is ended by force, which fails the test through its result.
-int Run(std::function<void(kirlat::MainWindow&)> whileRunning) {
+// Runs the window application with the files given; `whileRunning` runs once the main window is
+// on screen. A program that does not end within seconds is ended by force, which fails the test
+// through its result.
+int Run(std::function<void(kirlat::MainWindow&)> whileRunning, const QStringList& files = {}) {
   QTimer waitForWindow;
   QObject::connect(&waitForWindow, &QTimer::timeout, [&] {
     if (kirlat::MainWindow* form = VisibleMainWindow()) {
@@ -44,7 +51,21 @@ int Run(std::function<void(kirlat::MainWindow&)> whileRunning) {
   watchdog.setSingleShot(true);
   QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
   watchdog.start(10000);
-  return kirlat::RunWindowApplication(*qApp);
+  return kirlat::RunWindowApplication(*qApp, files);
+}
+
+// Runs the window application with the files, and closes its window once `script` has done its
+// one action and no modal window is left.
+int RunWithFiles(const QStringList& files, const ModalActions& script) {
+  QTimer closeWhenDone;
+  return Run(
+      [&](kirlat::MainWindow& form) {
+        QObject::connect(&closeWhenDone, &QTimer::timeout, [&] {
+          if (script.Done() == 1 && !QApplication::activeModalWidget()) form.close();
+        });
+        closeWhenDone.start(10);
+      },
+      files);
 }
 
 void ChooseExit(kirlat::MainWindow& form) { form.findChild<QAction*>(QStringLiteral("N2"))->trigger(); }
@@ -100,6 +121,56 @@ class StartUpTest : public QObject {
 
   void exitFromTheMenuEndsTheProgram() { QCOMPARE(Run(ChooseExit), 0); }
 
+  // As a file manager's "Open with" or a command line of files starts it: the window shows, then
+  // the first page's dialog at the first file, and Enter converts that file with the page's
+  // settings (866, short lines merged). The other files are left alone.
+  void theFirstFileGivenFillsTheFirstDialog() {
+    TempFolder folder;
+    for (const char* name : {"a.tex", "b.tex", "c.tex"}) folder.Write(name, kDocument);
+    QString dialogName, fileName, dialogFolder;
+    bool windowShownFirst = false;
+    ModalActions script({[&](QWidget& window) {
+      windowShownFirst = VisibleMainWindow() != nullptr;
+      dialogName = window.objectName();
+      auto* edit = window.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      fileName = edit->text();
+      dialogFolder = static_cast<QFileDialog&>(window).directory().absolutePath();
+      QTest::keyClick(edit, Qt::Key_Return);
+    }});
+    const int status = RunWithFiles({QString::fromStdString(folder / "a.tex"), QString::fromStdString(folder / "b.tex"),
+                                     QString::fromStdString(folder / "c.tex")},
+                                    script);
+    QCOMPARE(status, 0);
+    QVERIFY(windowShownFirst);
+    QCOMPARE(dialogName, QStringLiteral("OpenDialog1"));
+    QCOMPARE(fileName, QStringLiteral("a.tex"));
+    QCOMPARE(dialogFolder, QString::fromStdString(folder.Path()));
+    QCOMPARE(folder.Read("a.tex"), std::string("\x84\xA0\r\n"));
+    QCOMPARE(folder.Read("a.~te"), kDocument);
+    QCOMPARE(folder.Read("b.tex"), kDocument);
+    QCOMPARE(folder.Read("c.tex"), kDocument);
+  }
+
+  // Whatever the locale the test runs in, Qt's own dialogs speak Russian as the window does.
+  void qtsOwnWordsAreRussian() {
+    TempFolder folder;
+    folder.Write("a.tex", kDocument);
+    QStringList words;
+    ModalActions script({[&](QWidget& window) {
+      for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+        words << window.findChild<QLabel*>(QString::fromLatin1(name))->text();
+      for (QAbstractButton* button : window.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->buttons())
+        words << button->text();
+      QTest::keyClick(&window, Qt::Key_Escape);
+    }});
+    QCOMPARE(RunWithFiles({QString::fromStdString(folder / "a.tex")}, script), 0);
+    QCOMPARE(script.Done(), std::size_t{1});
+    QCOMPARE(words.size(), 5);
+    static const QRegularExpression cyrillic(QStringLiteral("^[^A-Za-z]*[\\x{0400}-\\x{04FF}][^A-Za-z]*$"));
+    for (const QString& word : words) QVERIFY2(cyrillic.match(word).hasMatch(), qPrintable(word));
+    QCOMPARE(QLocale().language(), QLocale::Russian);
+  }
+
   void theApplicationIsNamedKirlat() {
     Run(ChooseExit);
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Kirlat"));
@@ -121,7 +192,7 @@ class StartUpTest : public QObject {
                                     << document;
     QTest::newRow("an unknown action") << "FROMSW" << "paper.tex" << 2
                                        << "kirlat: unknown action 'FROMSW'\n"
-                                          "Usage: kirlat [OPTION]... fromsw|tosw 866|1251 FILE...\n"
+                                          "Usage: kirlat [OPTION]... fromsw|tosw 866|1251|65001 FILE...\n"
                                           "Try 'kirlat --help' for more information.\n"
                                        << document;
   }

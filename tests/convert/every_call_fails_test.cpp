@@ -60,10 +60,24 @@ std::string Converted(Form form, const std::string& input) {
 
 bool IsPrefix(const std::string& part, const std::string& whole) { return whole.compare(0, part.size(), part) == 0; }
 
+// What the first pass makes of the input: the result itself where there is no second pass.
+std::string FirstPass(Form form, const std::string& input, const std::string& result) {
+  switch (form) {
+    case Form::kFromSWMerge: return Converted(Form::kFromSWPlain, input);
+    case Form::kFromSWMergeUtf8: {
+      TempFolder folder;
+      folder.Write("paper.tex", input);
+      ConvertFromSW(kUtf8CodePage, false, folder / "paper.tex");
+      return folder.Read("paper.tex");
+    }
+    default: return result;
+  }
+}
+
 void Sweep(Form form, const std::string& input) {
   const std::string result = Converted(form, input);
-  // The working file, kept after some failures, holds a part of the first pass: the plain result.
-  const std::string firstPass = form == Form::kToSW ? result : Converted(Form::kFromSWPlain, input);
+  // The working file, kept after some failures, holds a part of the first pass.
+  const std::string firstPass = FirstPass(form, input, result);
   std::size_t calls;
   {
     TempFolder folder;
@@ -131,9 +145,20 @@ void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
 
 class EveryCallFails : public ::testing::TestWithParam<SweepCase> {};
 
+// A Russian TeX text, in UTF-8 for the forms that read UTF-8.
+std::string TexInput(Form form, std::size_t size) {
+  const std::string text = testing::RussianTexDocument(size, 1);
+  if (form != Form::kToSWUtf8) return text;
+  TempFolder folder;  // the text through SW and back into UTF-8
+  folder.Write("paper.tex", text);
+  ConvertToSW(1251, folder / "paper.tex");
+  ConvertFromSW(kUtf8CodePage, false, folder / "paper.tex");
+  return folder.Read("paper.tex");
+}
+
 TEST_P(EveryCallFails, AndNothingIsLost) {
   const SweepCase& c = GetParam();
-  Sweep(c.form, c.sw ? testing::SwDocument(c.size, 1) : testing::RussianTexDocument(c.size, 1));
+  Sweep(c.form, c.sw ? testing::SwDocument(c.size, 1) : TexInput(c.form, c.size));
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, EveryCallFails,
@@ -142,7 +167,11 @@ INSTANTIATE_TEST_SUITE_P(Conversions, EveryCallFails,
                                            SweepCase{"FromSwMergingSmall", Form::kFromSWMerge, true, 100},
                                            SweepCase{"FromSwMergingLarge", Form::kFromSWMerge, true, 200 << 10},
                                            SweepCase{"ToSwSmall", Form::kToSW, false, 100},
-                                           SweepCase{"ToSwLarge", Form::kToSW, false, 200 << 10}),
+                                           SweepCase{"ToSwLarge", Form::kToSW, false, 200 << 10},
+                                           SweepCase{"FromSwMergingUtf8Small", Form::kFromSWMergeUtf8, true, 100},
+                                           SweepCase{"FromSwMergingUtf8Large", Form::kFromSWMergeUtf8, true, 200 << 10},
+                                           SweepCase{"ToSwUtf8Small", Form::kToSWUtf8, false, 100},
+                                           SweepCase{"ToSwUtf8Large", Form::kToSWUtf8, false, 200 << 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,13 +19,15 @@
 namespace kirlat::testing {
 
 // The three ways a file is converted in place, as the frame runs them.
-enum class Form { kFromSWPlain, kFromSWMerge, kToSW };
+enum class Form { kFromSWPlain, kFromSWMerge, kToSW, kFromSWMergeUtf8, kToSWUtf8 };
 
 inline const char* FormName(Form form) {
   switch (form) {
     case Form::kFromSWPlain: return "ConvertFromSW without merging";
     case Form::kFromSWMerge: return "ConvertFromSW with merging";
     case Form::kToSW: return "ConvertToSW";
+    case Form::kFromSWMergeUtf8: return "ConvertFromSW into UTF-8 with merging";
+    case Form::kToSWUtf8: return "ConvertToSW from UTF-8";
   }
   return "?";
 }
@@ -35,6 +37,8 @@ inline Warnings Convert(Form form, const std::string& path) {
     case Form::kFromSWPlain: return ConvertFromSW(1251, false, path);
     case Form::kFromSWMerge: return ConvertFromSW(1251, true, path);
     case Form::kToSW: return ConvertToSW(1251, path);
+    case Form::kFromSWMergeUtf8: return ConvertFromSW(kUtf8CodePage, true, path);
+    case Form::kToSWUtf8: return ConvertToSW(kUtf8CodePage, path);
   }
   return {};
 }

@@ -9,6 +9,7 @@
 #include "convert/escape_encoding.h"
 #include "convert/utf8_sequences.h"
 #include "tests/convert/pass_runner.h"
+#include "tests/support/documents.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat {
@@ -161,6 +162,22 @@ TEST(RoundTrip, Utf8GivesWhat1251GivesForTheLettersOf1251) {
 }
 
 // Every byte value next to every other, through the two converters in place.
+// With merging, the limit counts characters in UTF-8 as it counts bytes in 1251, so the lines joined
+// and the pieces moved are the same, and the result is the 1251 result written as UTF-8.
+TEST(RoundTrip, MergingInUtf8GivesWhatMergingIn1251Gives) {
+  for (unsigned seed = 0; seed < 40; ++seed) {
+    const std::string sw = testing::SwDocument(2000 + 300 * seed, seed);
+    TempFolder folder;
+    folder.Write("1251.tex", sw);
+    folder.Write("utf8.tex", sw);
+    ConvertFromSW(1251, true, folder / "1251.tex");
+    ConvertFromSW(kUtf8CodePage, true, folder / "utf8.tex");
+    const std::string expected = Utf8Of(folder.Read("1251.tex"));
+    ASSERT_TRUE(folder.Read("utf8.tex") == expected) << "seed " << seed << ", "
+                                                    << FirstDifference(folder.Read("utf8.tex"), expected);
+  }
+}
+
 TEST(RoundTrip, EveryBytePairInPlace) {
   std::string text;
   for (int a = 0; a < 256; ++a)

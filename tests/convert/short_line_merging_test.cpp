@@ -17,7 +17,9 @@ using testing::Shown;
 using testing::TexReader;
 using testing::TexTokens;
 
-std::string Merged(const std::string& working) { return RunPass(MergeShortLines, working); }
+std::string Merged(const std::string& working, MergeCounting counting = MergeCounting::kBytes) {
+  return RunPass([&](TextInput& in, TextOutput& out) { MergeShortLines(in, out, counting); }, working);
+}
 
 // Lines as a file holds them, each followed by `end`.
 std::string Lines(std::initializer_list<std::string> lines, const std::string& end = "\r\n") {
@@ -260,6 +262,23 @@ TEST(MergeShortLines, TexReadsTheResultAsTheText) {
     ASSERT_TRUE(read == expected) << "document " << i << ": " << Shown(document) << "\nmerged: " << Shown(merged)
                                   << "\nread " << FromWhereTheyPart(read, expected) << "\nexpected "
                                   << FromWhereTheyPart(expected, read);
+  }
+}
+
+// In UTF-8 the limit counts characters: a Cyrillic letter is two bytes and one character.
+TEST(MergeShortLines, InUtf8TheLimitCountsCharacters) {
+  std::string letters;
+  for (int i = 0; i < 69; ++i) letters += "\xD0\x96";  // Zhe
+  const struct {
+    std::string next;
+    bool joined;
+  } cases[] = {{"1234567", true}, {"12345678", false}, {"\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0\x96\xD0\x96", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Shown(c.next));
+    const std::string text = Lines({letters + " ", c.next, "tail"});
+    const std::string joined = Lines({letters + " " + c.next, "tail"});
+    EXPECT_EQ(Merged(text, MergeCounting::kUtf8Characters), c.joined ? joined : text);
+    EXPECT_EQ(Merged(text, MergeCounting::kBytes), text) << "as bytes the lines are too long to join";
   }
 }
 

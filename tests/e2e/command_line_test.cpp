@@ -54,7 +54,7 @@ const std::string kSw = "\\UNICODE{0x414}\\UNICODE{0x430} one \r\ntwo\r\n";
 const std::string kTex = "\xC4\xE0 one \r\ntwo\r\n";
 const std::string kMerged = "\xC4\xE0 one two\r\n\r\n";  // the command line always merges
 const std::string kUsage =
-    "Usage: kirlat [OPTION]... fromsw|tosw 866|1251 FILE...\n"
+    "Usage: kirlat [OPTION]... fromsw|tosw 866|1251|65001 FILE...\n"
     "Try 'kirlat --help' for more information.\n";
 
 TEST(CommandLine, ConvertsAPathWithBlanksAndCyrillicLetters) {
@@ -78,6 +78,8 @@ TEST(CommandLine, ConvertsABareFileNameInTheCurrentFolder) {
   const Case cases[] = {
       {{"fromsw", "1251", "paper.tex"}, kSw, kMerged},
       {{"fromsw", "866", "paper.tex"}, kSw, "\x84\xA0 one two\r\n\r\n"},
+      {{"fromsw", "utf-8", "paper.tex"}, kSw, "\xD0\x94\xD0\xB0 one two\r\n\r\n"},
+      {{"tosw", "65001", "paper.tex"}, "\xD0\x94\xD0\xB0 one \r\ntwo\r\n", kSw},
       {{"tosw", "1251", "paper.tex"}, kTex, kSw},
       {{"tosw", "866", "paper.tex"}, "\x84\xA0 one \r\ntwo\r\n", kSw},
   };
@@ -166,7 +168,7 @@ struct Row {
   bool outputReaderGone = false;                    // stdout a pipe nobody reads
 };
 
-const std::string kSynopsis = "Usage: kirlat [OPTION]... fromsw|tosw 866|1251 FILE...\n";
+const std::string kSynopsis = "Usage: kirlat [OPTION]... fromsw|tosw 866|1251|65001 FILE...\n";
 const std::string kSwFailing = "\\UNICODE{0x414}\\UNICODE{0x430} one \r\nnext\r\nthird\r\n\\UNICODE{0x4g0} two\r\n";
 const Files kPaper = {{"paper.tex", kSw}};
 const Files kPaperConverted = {{"paper.tex", kMerged}, {"paper.~te", kSw}};
@@ -180,7 +182,10 @@ const Row kRows[] = {
     {"an unknown long option", kPaper, {"--merge", "fromsw", "1251", "paper.tex"}, 2, {""},
      {UsageError("unknown option '--merge'")}, kPaper},
     {"an unknown action", kPaper, {"FROMSW", "866", "paper.tex"}, 2, {""}, {UsageError("unknown action 'FROMSW'")}, kPaper},
-    {"arguments without an action", kPaper, {"paper.tex"}, 2, {""}, {UsageError("unknown action 'paper.tex'")}, kPaper},
+    {"a file without an action that is not there", kPaper, {"paper.txt"}, 2, {""},
+     {UsageError("unknown action 'paper.txt'")}, kPaper},
+    {"files without an action, one not there", kPaper, {"paper.tex", "fromsw", "1251"}, 2, {""},
+     {UsageError("no file named 'fromsw'")}, kPaper},
     {"an unknown code page", kPaper, {"fromsw", "855", "paper.tex"}, 2, {""}, {UsageError("unknown code page '855'")},
      kPaper},
     {"a code page not written exactly", kPaper, {"tosw", "1251 ", "paper.tex"}, 2, {""},
@@ -289,7 +294,8 @@ TEST(CommandLine, EmptyArgumentsCountAsNothing) {
 }
 
 TEST(CommandLine, AskedForTheWindowWithoutADisplayItSaysSoAndExitsWith3) {
-  for (const Arguments& arguments : {Arguments{}, Arguments{"", ""}}) {
+  for (const Arguments& arguments :
+       {Arguments{}, Arguments{"", ""}, Arguments{"paper.tex"}, Arguments{"paper.tex", "./paper.tex", "paper.tex"}}) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
     TempFolder folder;
     folder.Write("paper.tex", kSw);

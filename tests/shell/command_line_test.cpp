@@ -1,9 +1,14 @@
 #include "app/command_line.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace kirlat {
 namespace {
@@ -12,7 +17,11 @@ using Arguments = std::vector<std::string>;
 
 std::string Describe(const CommandLine& commandLine) {
   struct {
-    std::string operator()(const OpenWindow&) const { return "the window"; }
+    std::string operator()(const OpenWindow& window) const {
+      std::string text = "the window";
+      for (const auto& file : window.files) text += " [" + file + "]";
+      return text;
+    }
     std::string operator()(const ShowHelp&) const { return "help"; }
     std::string operator()(const ShowVersion&) const { return "version"; }
     std::string operator()(const UsageError& error) const { return "usage error: " + error.reason; }
@@ -65,13 +74,22 @@ TEST(CommandLine, WhatTheArgumentsAskFor) {
       // The words, compared exactly.
       {{"FROMSW", "866", "paper.tex"}, UsageError{"unknown action 'FROMSW'"}},
       {{"convert", "866", "paper.tex"}, UsageError{"unknown action 'convert'"}},
-      {{"paper.tex"}, UsageError{"unknown action 'paper.tex'"}},
+      {{"paper.tex"}, UsageError{"unknown action 'paper.tex'"}},  // no such file here
       {{"-", "866", "paper.tex"}, UsageError{"unknown action '-'"}},
       {{"fromsw", "855", "paper.tex"}, UsageError{"unknown code page '855'"}},
       {{"fromsw", "cp866", "paper.tex"}, UsageError{"unknown code page 'cp866'"}},
       {{"fromsw", "0866", "paper.tex"}, UsageError{"unknown code page '0866'"}},
       {{"fromsw", "866 ", "paper.tex"}, UsageError{"unknown code page '866 '"}},
       {{"fromsw", "paper.tex"}, UsageError{"unknown code page 'paper.tex'"}},
+      // UTF-8 by its number, or by its name in any letter case; no other spelling.
+      {{"fromsw", "65001", "a.tex"}, Conversion{kFromSW, 65001, {"a.tex"}}},
+      {{"tosw", "utf-8", "a.tex"}, Conversion{kToSW, 65001, {"a.tex"}}},
+      {{"tosw", "UTF-8", "a.tex"}, Conversion{kToSW, 65001, {"a.tex"}}},
+      {{"fromsw", "Utf8", "a.tex"}, Conversion{kFromSW, 65001, {"a.tex"}}},
+      {{"fromsw", "065001", "a.tex"}, UsageError{"unknown code page '065001'"}},
+      {{"fromsw", "utf_8", "a.tex"}, UsageError{"unknown code page 'utf_8'"}},
+      {{"fromsw", "utf-16", "a.tex"}, UsageError{"unknown code page 'utf-16'"}},
+      {{"fromsw", "utf-8 ", "a.tex"}, UsageError{"unknown code page 'utf-8 '"}},
       // Too few.
       {{"fromsw"}, UsageError{"no code page given"}},
       {{"tosw", "1251"}, UsageError{"no file given"}},
@@ -85,6 +103,54 @@ TEST(CommandLine, WhatTheArgumentsAskFor) {
     EXPECT_EQ(parsed, c.expected) << ::testing::PrintToString(c.arguments) << " gave " << Describe(parsed)
                                   << ", not " << Describe(c.expected);
   }
+}
+
+}  // namespace
+}  // namespace kirlat
+
+namespace kirlat {
+namespace {
+
+// Files without an action open the window, offering them; anything else among them that names no
+// file keeps the command line a usage error, so that a mistyped action never opens a window.
+TEST(CommandLine, FilesWithoutAnActionOpenTheWindow) {
+  const testing::TempFolder folder;
+  for (const char* name : {"a.tex", "b.tex", "c.txt", "fromsw", "-x.tex"}) folder.Write(name, "text");
+  ASSERT_EQ(::mkdir((folder / "texts").c_str(), 0755), 0);
+  const std::string a = folder / "a.tex", b = folder / "b.tex", c = folder / "c.txt";
+  const std::string missing = folder / "missing.tex", texts = folder / "texts";
+  const ParseCase cases[] = {
+      {{a}, OpenWindow{{a}}},
+      {{a, b, c}, OpenWindow{{a, b, c}}},
+      {{a, a}, OpenWindow{{a, a}}},
+      {{"--", folder / "-x.tex"}, OpenWindow{{folder / "-x.tex"}}},
+      {{missing}, UsageError{"unknown action '" + missing + "'"}},
+      {{a, missing, b}, UsageError{"no file named '" + missing + "'"}},
+      {{a, b, "fromsw"}, UsageError{"no file named 'fromsw'"}},
+      {{a, "1251"}, UsageError{"no file named '1251'"}},
+      {{texts}, UsageError{"unknown action '" + texts + "'"}},
+      {{a, texts}, UsageError{"no file named '" + texts + "'"}},
+      {{"-x", a}, UsageError{"unknown option '-x'"}},
+  };
+  for (const auto& c : cases) {
+    const CommandLine parsed = ParseCommandLine(c.arguments);
+    EXPECT_EQ(parsed, c.expected) << ::testing::PrintToString(c.arguments) << " gave " << Describe(parsed)
+                                  << ", not " << Describe(c.expected);
+  }
+}
+
+// An action comes first, even where a file has its name.
+TEST(CommandLine, AnActionIsAnActionEvenWhereAFileHasItsName) {
+  const testing::TempFolder folder;
+  folder.Write("fromsw", "text");
+  folder.Write("a.tex", "text");
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  const CommandLine parsed = ParseCommandLine({"fromsw", "1251", "a.tex"});
+  const CommandLine file = ParseCommandLine({"a.tex", "fromsw"});
+  std::filesystem::current_path(here);
+  EXPECT_EQ(parsed, (CommandLine{Conversion{Action::kFromSW, 1251, {"a.tex"}}})) << Describe(parsed);
+  EXPECT_EQ(file, (CommandLine{OpenWindow{{"a.tex", "fromsw"}}})) << Describe(file);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kirlat {
@@ -27,6 +28,10 @@ Warnings ConvertFromSW(int codePage, bool merge, const std::string& path);
 
 // Russian TeX in code page 866, 1251 or 65001 to SW document.
 Warnings ConvertToSW(int codePage, const std::string& path);
+
+// The backup a conversion of `path` keeps: the file name cut before its first '.' that is not its
+// first byte, followed by ".~te", in the same folder.
+std::string BackupFilePath(std::string_view path);
 
 // The same conversions from one open descriptor to another (a pipe, a terminal, a file), read to
 // its end and written as converted; nothing is made on disk, and neither descriptor is closed.
