@@ -233,11 +233,18 @@ std::size_t FirstCommentSign(std::string_view line, std::size_t sign) {
   return line.back() == '%' && FirstCommentSign(line, sign) == line.size() - 1;
 }
 
-// The characters of a UTF-8 text: its bytes but those that continue a character.
+// The characters of a UTF-8 text: its bytes but those that continue a character, which have their
+// high bit set and the next one clear. Counted eight bytes at a time: a line of Russian text is
+// counted at every join tried, and is twice its letters long.
 std::size_t Utf8Characters(std::string_view text) {
-  std::size_t characters = 0;
-  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return characters;
+  std::size_t continuing = 0;
+  std::size_t at = 0;
+  for (; at + words::kSize <= text.size(); at += words::kSize) {
+    const std::uint64_t word = words::Load(text.data() + at);
+    continuing += static_cast<std::size_t>(std::popcount(word & ~(word << 1) & words::kHighBits));
+  }
+  for (; at < text.size(); ++at) continuing += (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  return text.size() - continuing;
 }
 
 // Whether two lines together hold at most the limit's characters. A UTF-8 character takes one to
