@@ -7,26 +7,17 @@
 
 #include <kirlat/convert.h>
 #include "tests/convert/frame_checks.h"
+#include "tests/convert/code_page_passes.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat {
 namespace {
 
+using testing::Decoded;
 using testing::RunPass;
 using testing::Shown;
 using testing::TempFolder;
-
-std::string Decoded(int codePage, const std::string& bytes) {
-  return RunPass(
-      [&](TextInput& in, TextOutput& out) {
-        if (codePage == kUtf8CodePage)
-          DecodeEscapesToUtf8(in, out);
-        else
-          DecodeEscapes(in, out, CodePage::ForNumber(codePage));
-      },
-      bytes);
-}
 
 std::string Bytes(const char* text, std::size_t size) { return std::string(text, size); }
 

@@ -8,6 +8,7 @@
 #include <kirlat/convert.h>
 #include "tests/convert/frame_checks.h"
 #include "tests/convert/iconv_reference.h"
+#include "tests/convert/code_page_passes.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/support/temp_folder.h"
 
@@ -15,20 +16,10 @@ namespace kirlat {
 namespace {
 
 using testing::IconvReference;
+using testing::Encoded;
 using testing::RunPass;
 using testing::Shown;
 using testing::TempFolder;
-
-std::string Encoded(int codePage, const std::string& bytes) {
-  return RunPass(
-      [&](TextInput& in, TextOutput& out) {
-        if (codePage == kUtf8CodePage)
-          EncodeEscapesFromUtf8(in, out);
-        else
-          EncodeEscapes(in, out, CodePage::ForNumber(codePage));
-      },
-      bytes);
-}
 
 // The message of the pass's refusal of UTF-8 text; empty when it took the text.
 std::string Utf8Refusal(const std::string& bytes) {

@@ -8,6 +8,7 @@
 #include "convert/escape_decoding.h"
 #include "convert/escape_encoding.h"
 #include "convert/utf8_sequences.h"
+#include "tests/convert/code_page_passes.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/support/documents.h"
 #include "tests/support/temp_folder.h"
@@ -15,6 +16,8 @@
 namespace kirlat {
 namespace {
 
+using testing::Decoded;
+using testing::Encoded;
 using testing::RunPass;
 using testing::Shown;
 using testing::TempFolder;
@@ -88,28 +91,6 @@ class TextGenerator {
   int codePage_;
   std::mt19937 random_;
 };
-
-std::string Encoded(int codePage, const std::string& bytes) {
-  return RunPass(
-      [&](TextInput& in, TextOutput& out) {
-        if (codePage == kUtf8CodePage)
-          EncodeEscapesFromUtf8(in, out);
-        else
-          EncodeEscapes(in, out, CodePage::ForNumber(codePage));
-      },
-      bytes);
-}
-
-std::string Decoded(int codePage, const std::string& bytes) {
-  return RunPass(
-      [&](TextInput& in, TextOutput& out) {
-        if (codePage == kUtf8CodePage)
-          DecodeEscapesToUtf8(in, out);
-        else
-          DecodeEscapes(in, out, CodePage::ForNumber(codePage));
-      },
-      bytes);
-}
 
 // A text of code page 1251 read as such and written as UTF-8.
 std::string Utf8Of(const std::string& text1251) {

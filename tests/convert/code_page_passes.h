@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include <kirlat/convert.h>
+
+#include "convert/code_pages.h"
+#include "convert/escape_decoding.h"
+#include "convert/escape_encoding.h"
+#include "tests/convert/pass_runner.h"
+
+namespace kirlat::testing {
+
+// The encoding pass alone, from the code page numbered `codePage`, on `bytes`.
+inline std::string Encoded(int codePage, const std::string& bytes) {
+  return RunPass(
+      [&](TextInput& in, TextOutput& out) {
+        if (codePage == kUtf8CodePage)
+          EncodeEscapesFromUtf8(in, out);
+        else
+          EncodeEscapes(in, out, CodePage::ForNumber(codePage));
+      },
+      bytes);
+}
+
+// The decoding pass alone, into the code page numbered `codePage`, on `bytes`.
+inline std::string Decoded(int codePage, const std::string& bytes) {
+  return RunPass(
+      [&](TextInput& in, TextOutput& out) {
+        if (codePage == kUtf8CodePage)
+          DecodeEscapesToUtf8(in, out);
+        else
+          DecodeEscapes(in, out, CodePage::ForNumber(codePage));
+      },
+      bytes);
+}
+
+}  // namespace kirlat::testing
