@@ -142,7 +142,6 @@ TEST(RoundTrip, Utf8GivesWhat1251GivesForTheLettersOf1251) {
   }
 }
 
-// Every byte value next to every other, through the two converters in place.
 // With merging, the limit counts characters in UTF-8 as it counts bytes in 1251, so the lines joined
 // and the pieces moved are the same, and the result is the 1251 result written as UTF-8.
 TEST(RoundTrip, MergingInUtf8GivesWhatMergingIn1251Gives) {
@@ -159,7 +158,8 @@ TEST(RoundTrip, MergingInUtf8GivesWhatMergingIn1251Gives) {
   }
 }
 
-TEST(RoundTrip, EveryBytePairInPlace) {
+// Every byte value but the end mark next to every other.
+std::string EveryBytePair() {
   std::string text;
   for (int a = 0; a < 256; ++a)
     for (int b = 0; b < 256; ++b)
@@ -167,6 +167,12 @@ TEST(RoundTrip, EveryBytePairInPlace) {
         text += static_cast<char>(a);
         text += static_cast<char>(b);
       }
+  return text;
+}
+
+// Every byte value next to every other, through the two converters in place.
+TEST(RoundTrip, EveryBytePairInPlace) {
+  const std::string text = EveryBytePair();
   for (int codePage : {866, 1251}) {
     TempFolder folder;
     folder.Write("paper.tex", text);
@@ -180,13 +186,7 @@ TEST(RoundTrip, EveryBytePairInPlace) {
 // The same in place, from every pair of letters of 1251 in UTF-8: the same SW document as from 1251,
 // and the same text back, merging off.
 TEST(RoundTrip, EveryPairOf1251LettersInUtf8InPlace) {
-  std::string text;
-  for (int a = 0; a < 256; ++a)
-    for (int b = 0; b < 256; ++b)
-      if (a != 0x1A && b != 0x1A) {
-        text += static_cast<char>(a);
-        text += static_cast<char>(b);
-      }
+  const std::string text = EveryBytePair();
   TempFolder folder;
   folder.Write("1251.tex", text);
   folder.Write("utf8.tex", Utf8Of(text));

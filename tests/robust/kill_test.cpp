@@ -119,6 +119,17 @@ class KilledAtAnyMoment : public ::testing::TestWithParam<Parameter> {
   }
 };
 
+// A whole run on the document as it was, sent `signal` once `delay` has passed.
+ChildResult SignalledAfter(const TempFolder& folder, const KillCase& c, std::chrono::microseconds delay, int signal) {
+  folder.Write(kDocument, c.original);
+  ChildOptions options;
+  options.folder = folder.Path();
+  ChildProcess child(c.conversion.On(kDocument), options);
+  std::this_thread::sleep_for(delay);
+  child.Kill(signal);
+  return child.Wait();
+}
+
 TEST_P(KilledAtAnyMoment, AtTimesSpreadOverTheRun) {
   const KillCase c = Case(kSanitized ? GetParam().timedSize / 4 : GetParam().timedSize);
   TempFolder folder;
@@ -129,13 +140,7 @@ TEST_P(KilledAtAnyMoment, AtTimesSpreadOverTheRun) {
   for (int i = 0; i < kPoints && !HasFailure(); ++i) {
     const auto delay = lastKill * i / (kPoints - 1);
     SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
-    folder.Write(kDocument, c.original);
-    ChildOptions options;
-    options.folder = folder.Path();
-    ChildProcess child(c.conversion.On(kDocument), options);
-    std::this_thread::sleep_for(delay);
-    child.Kill();
-    if (child.Wait().Killed()) ++killed;
+    if (SignalledAfter(folder, c, delay, SIGKILL).Killed()) ++killed;
     ExpectNothingLost(folder, c, phases);
     ExpectNextConversionWorks(folder, c);
   }
@@ -158,13 +163,7 @@ TEST_P(KilledAtAnyMoment, ByTheSignalsThatEndPrograms) {
     for (int i = 0; i < kPoints && !HasFailure(); ++i) {
       const auto delay = lastSignal * i / (kPoints - 1);
       SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay.count()) + " us");
-      folder.Write(kDocument, c.original);
-      ChildOptions options;
-      options.folder = folder.Path();
-      ChildProcess child(c.conversion.On(kDocument), options);
-      std::this_thread::sleep_for(delay);
-      child.Kill(signal);
-      const ChildResult run = child.Wait();
+      const ChildResult run = SignalledAfter(folder, c, delay, signal);
       EXPECT_TRUE(run.Succeeded() || run.signal == signal) << "exit " << run.exitStatus.value_or(-1) << ": " << run.errors;
       ExpectNothingLost(folder, c, phases);
       ExpectNextConversionWorks(folder, c);
