@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace kirlat {
@@ -59,9 +60,15 @@ class File {
   friend void SyncFolder(const std::string& folder);
   File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   [[noreturn]] void Fail(int err) const;
+  void StartWriteBack();
+
+  // Bytes written between requests that the system start writing them to the disk.
+  static constexpr std::uint64_t kWriteBackStep = 8 << 20;
 
   int fd_ = -1;
   std::string path_;
+  std::uint64_t written_ = 0;      // by WriteAll, from the position the file was opened at
+  std::uint64_t writtenBack_ = 0;  // of those, what the system was asked to write back
 };
 
 bool SameFile(const struct stat& a, const struct stat& b);

@@ -19,6 +19,7 @@ const char* SystemCallName(SystemCall call) {
     case SystemCall::kSeek: return "seek";
     case SystemCall::kWrite: return "write";
     case SystemCall::kSync: return "sync";
+    case SystemCall::kStartWriteBack: return "start write-back";
     case SystemCall::kSetOwner: return "set owner";
     case SystemCall::kSetMode: return "set mode";
     case SystemCall::kAttribute: return "extended attribute";

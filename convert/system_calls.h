@@ -14,6 +14,7 @@ enum class SystemCall {
   kSeek,
   kWrite,
   kSync,
+  kStartWriteBack,
   kSetOwner,
   kSetMode,
   kAttribute,

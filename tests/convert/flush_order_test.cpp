@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "convert/file_names.h"
@@ -70,6 +71,33 @@ TEST(FlushOrder, MergeFormFlushesTheResultBeforeTheRenamesAndTheFolderAfterThem)
   ExpectResultFlushedBeforeTheRenamesAndTheFolderAfterThem(run, run.document);
   // Every write of the result comes before the document is renamed: the result is whole by then.
   EXPECT_LT(run.script.LastIndexOf(SystemCall::kWrite, run.document), run.At(SystemCall::kRename, run.document));
+}
+
+// A result of many megabytes goes to the disk while it is being written, rather than all at the
+// flush; that is a request the system may refuse without anything being lost.
+TEST(FlushOrder, ALargeResultIsSentToTheDiskAsItIsWrittenAndARefusalLosesNothing) {
+  std::string text;
+  while (text.size() < (2 << 20)) text += "\xC0\xE0\xE1\xE2\xE3 \r\n";
+  std::string converted;
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "the system refuses" : "the system takes the requests");
+    TempFolder folder;
+    folder.Write("paper.tex", text);
+    const std::string working = folder / "tmp.tex";
+    SystemCallScript script;
+    if (refused) script.FailEvery(SystemCall::kStartWriteBack, EIO);
+    testing::Convert(Form::kToSW, folder / "paper.tex");
+    const std::size_t request = script.IndexOf(SystemCall::kStartWriteBack, working);
+    ASSERT_NE(request, kNone) << "the result waits for the flush";
+    EXPECT_LT(request, script.LastIndexOf(SystemCall::kWrite, working)) << "requested only after the last write";
+    EXPECT_LT(script.LastIndexOf(SystemCall::kStartWriteBack, working), script.IndexOf(SystemCall::kSync, working));
+    EXPECT_EQ(folder.Read("paper.~te"), text);
+    if (refused) {
+      EXPECT_EQ(folder.Read("paper.tex"), converted);
+    }
+    converted = folder.Read("paper.tex");
+  }
+  EXPECT_GT(converted.size(), 9 * text.size());
 }
 
 }  // namespace
