@@ -1,6 +1,7 @@
 #include "escape_decoding.h"
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -129,10 +130,53 @@ class Utf8Characters {
   static bool Holds(std::uint32_t value) { return IsUnicodeScalar(value); }
 };
 
+// The two places the pass writes to, each a class with the same members, so that the pass is made
+// once for each: Room, how many bytes may be reserved at once; Reserve and Commit, as TextOutput's;
+// PutChar; and Flush, which makes what was written so far reach the file.
+
+// A file's output, which makes room by writing blocks.
+class FileOutput {
+ public:
+  explicit FileOutput(TextOutput& output) : output_(output) {}
+
+  static constexpr std::size_t Room() { return TextOutput::kMaxReserve; }
+  char* Reserve(std::size_t count) { return output_.Reserve(count); }
+  void Commit(std::size_t used) { output_.Commit(used); }
+  void PutChar(char byte) { output_.PutChar(byte); }
+  void Flush() { output_.Flush(); }
+
+ private:
+  TextOutput& output_;
+};
+
+// A stretch of memory of a fixed size, which the pass fills and leaves: the reader of the decoded
+// text is given the bytes where it reads them, with no copy between.
+class MemoryOutput {
+ public:
+  MemoryOutput(char* begin, std::size_t room) : begin_(begin), at_(begin), end_(begin + room) {}
+
+  std::size_t Room() const { return static_cast<std::size_t>(end_ - at_); }
+  char* Reserve([[maybe_unused]] std::size_t count) {
+    assert(count <= Room());
+    return at_;
+  }
+  void Commit(std::size_t used) { at_ += used; }
+  void PutChar(char byte) { *at_++ = byte; }
+  // Nothing to write: the reader takes the bytes from memory, and a failure leaves them unread.
+  static void Flush() {}
+
+  std::size_t Written() const { return static_cast<std::size_t>(at_ - begin_); }
+
+ private:
+  char* const begin_;
+  char* at_;
+  char* const end_;
+};
+
 // The character of `escape`, whose value is `value`, put into the output. An escape of no character
 // has no bytes to become, and stops the pass with a message that tells the user where it is.
-template <typename Characters>
-void PutCharacter(const TextInput& input, TextOutput& output, const Characters& characters, std::uint32_t value,
+template <typename Characters, typename Output>
+void PutCharacter(const TextInput& input, Output& output, const Characters& characters, std::uint32_t value,
                   std::string_view escape) {
   if (!characters.Holds(value)) throw NoSuchCharacterError(input.Line(), std::string(escape));
   char* const out = output.Reserve(Characters::kMaxBytes);
@@ -140,8 +184,8 @@ void PutCharacter(const TextInput& input, TextOutput& output, const Characters& 
 }
 
 // At a backslash: decodes the escape that starts there, or copies the backslash.
-template <typename Characters>
-void DecodeAtBackslash(TextInput& input, TextOutput& output, const Characters& characters, DecodingSummary& summary) {
+template <typename Characters, typename Output>
+void DecodeAtBackslash(TextInput& input, Output& output, const Characters& characters, DecodingSummary& summary) {
   const std::string_view text = input.Peek(kLongestEscape);
   if (!text.starts_with(kEscapeStart)) {
     output.PutChar('\\');
@@ -212,15 +256,15 @@ constexpr std::size_t kShortRun = 4;
 
 // Copies plain text and decodes exact three-digit escapes, straight into the output's buffer, until
 // a backslash that needs a closer look, or that stands too near the end of `text` to be judged, or
-// the end of a piece; returns how much of `text` it used. `characters` is a copy of its own, which
+// the end of the room that the output gives at once; returns how much of `text` it used. `characters` is a copy of its own, which
 // the writes through `out` cannot change, so that what it refers to is not loaded again after each
 // byte.
-template <typename Characters>
-std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Characters characters,
+template <typename Characters, typename Output>
+std::size_t DecodeCommonRun(std::string_view text, Output& output, const Characters characters,
                             DecodingSummary& summary) {
   // No round writes more than it reads, but the last one may write a whole character: a piece and
-  // that character must fit in the room that the output gives at once.
-  const std::size_t piece = std::min(text.size(), TextOutput::kMaxReserve - Characters::kMaxBytes);
+  // that character must fit in the room that the output gives at once, more than a character.
+  const std::size_t piece = std::min(text.size(), output.Room() - Characters::kMaxBytes);
   char* const outputStart = output.Reserve(piece + Characters::kMaxBytes);
   char* out = outputStart;
   const char* const begin = text.data();
@@ -256,18 +300,16 @@ std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Cha
   return static_cast<std::size_t>(at - begin);
 }
 
-// About this much input makes a piece: a buffer's worth of the text decoded, more or less.
-constexpr std::size_t kPieceSize = TextInput::kBufferSize;
-
-template <typename Characters>
-bool DecodePiece(TextInput& input, TextOutput& output, const Characters& characters, DecodingSummary& summary) {
-  for (std::size_t used = 0; used < kPieceSize;) {
+// Decodes while the output has room for more than a character; false once the input has ended.
+// The room of a file's output never runs out, and its pass ends with the input.
+template <typename Characters, typename Output>
+bool DecodeWhileThereIsRoom(TextInput& input, Output& output, const Characters& characters, DecodingSummary& summary) {
+  while (output.Room() > Characters::kMaxBytes) {
     const std::string_view text = input.Peek();
     if (text.empty()) return false;
-    const std::size_t run = DecodeCommonRun(text, output, characters, summary);
-    input.Skip(run);
-    used += run + 1;
-    if (input.Peek().starts_with('\\')) DecodeAtBackslash(input, output, characters, summary);
+    input.Skip(DecodeCommonRun(text, output, characters, summary));
+    if (output.Room() >= Characters::kMaxBytes && input.Peek().starts_with('\\'))
+      DecodeAtBackslash(input, output, characters, summary);
   }
   return true;
 }
@@ -275,9 +317,18 @@ bool DecodePiece(TextInput& input, TextOutput& output, const Characters& charact
 template <typename Characters>
 DecodingSummary Decode(TextInput& input, TextOutput& output, const Characters& characters) {
   DecodingSummary summary;
-  while (DecodePiece(input, output, characters, summary)) {
-  }
+  FileOutput file(output);
+  DecodeWhileThereIsRoom(input, file, characters, summary);
   return summary;
+}
+
+template <typename Characters>
+std::size_t DecodeInto(TextInput& input, char* out, std::size_t room, const Characters& characters,
+                       DecodingSummary& summary) {
+  assert(room > Characters::kMaxBytes);
+  MemoryOutput memory(out, room);
+  DecodeWhileThereIsRoom(input, memory, characters, summary);
+  return memory.Written();
 }
 
 }  // namespace
@@ -289,13 +340,14 @@ DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePa
   return Decode(input, output, CodePageCharacters(codePage));
 }
 
-bool DecodeEscapePiece(TextInput& input, TextOutput& output, const CodePage& codePage, DecodingSummary& summary) {
-  return DecodePiece(input, output, CodePageCharacters(codePage), summary);
+std::size_t DecodeEscapesInto(TextInput& input, char* out, std::size_t room, const CodePage& codePage,
+                              DecodingSummary& summary) {
+  return DecodeInto(input, out, room, CodePageCharacters(codePage), summary);
 }
 
-bool DecodeEscapePieceToUtf8(TextInput& input, TextOutput& output, DecodingSummary& summary) {
+std::size_t DecodeEscapesToUtf8Into(TextInput& input, char* out, std::size_t room, DecodingSummary& summary) {
   input.CountLines();
-  return DecodePiece(input, output, Utf8Characters(), summary);
+  return DecodeInto(input, out, room, Utf8Characters(), summary);
 }
 
 DecodingSummary DecodeEscapesToUtf8(TextInput& input, TextOutput& output) {
