@@ -218,10 +218,8 @@ void DecodeAtBackslash(TextInput& input, Output& output, const Characters& chara
   ++summary.escapes;
 }
 
-// The value of each byte as a hexadecimal digit, or kNotHex; and of each two bytes as two digits,
-// by the first byte plus 256 times the second, so that two digits of an escape take one look-up
-// (only the few pairs of the letters that a text uses are ever loaded). A number made of several
-// has kNotHex set where any of them was no digit: it stands above the bits of two digits.
+// The value of each byte as a hexadecimal digit, or kNotHex. A number made of several digits has
+// kNotHex set where any of them was no digit: it stands above the bits of two digits.
 constexpr unsigned kNotHex = 0x100;
 constexpr std::array<std::uint16_t, 256> kHexDigits = [] {
   std::array<std::uint16_t, 256> digits{};
@@ -231,18 +229,12 @@ constexpr std::array<std::uint16_t, 256> kHexDigits = [] {
   }
   return digits;
 }();
-constexpr std::array<std::uint16_t, 256 * 256> kHexPairs = [] {
-  std::array<std::uint16_t, 256 * 256> pairs{};
-  for (unsigned first = 0; first < 256; ++first)
-    for (unsigned second = 0; second < 256; ++second)
-      pairs[first | second << 8] = static_cast<std::uint16_t>(kHexDigits[first] << 4 | kHexDigits[second]) |
-                                   ((kHexDigits[first] | kHexDigits[second]) & kNotHex);
-  return pairs;
-}();
 
 unsigned HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
+// The two digits at `at` as a number.
 unsigned HexPair(const char* at) {
-  return kHexPairs[static_cast<unsigned char>(at[0]) | static_cast<unsigned>(static_cast<unsigned char>(at[1])) << 8];
+  const unsigned high = HexDigit(at[0]), low = HexDigit(at[1]);
+  return (high << 4 | low) | ((high | low) & kNotHex);
 }
 
 // Eight bytes of text as one number, in the machine's own order, so that bytes compare in a whole.
