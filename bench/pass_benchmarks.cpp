@@ -113,15 +113,15 @@ void DecodeAndMerge(TextInput& in, TextOutput& out, kirlat::PieceDecoder decoder
 
 void DecodeAndMerge1251(benchmark::State& state) {
   RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) {
-    DecodeAndMerge(in, out, [](TextInput& input, TextOutput& output, kirlat::DecodingSummary& summary) {
-      return kirlat::DecodeEscapePiece(input, output, kirlat::CodePage::ForNumber(1251), summary);
+    DecodeAndMerge(in, out, [](TextInput& input, char* output, std::size_t room, kirlat::DecodingSummary& summary) {
+      return kirlat::DecodeEscapesInto(input, output, room, kirlat::CodePage::ForNumber(1251), summary);
     }, kirlat::MergeCounting::kBytes);
   });
 }
 
 void DecodeAndMergeUtf8(benchmark::State& state) {
   RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) {
-    DecodeAndMerge(in, out, kirlat::DecodeEscapePieceToUtf8, kirlat::MergeCounting::kUtf8Characters);
+    DecodeAndMerge(in, out, kirlat::DecodeEscapesToUtf8Into, kirlat::MergeCounting::kUtf8Characters);
   });
 }
 

@@ -67,10 +67,10 @@ Pass MergerFor(int codePage) {
 
 // The decoding pass into the code page numbered `codePage`, a piece at a time.
 PieceDecoder PieceDecoderFor(int codePage) {
-  if (codePage == kUtf8CodePage) return DecodeEscapePieceToUtf8;
+  if (codePage == kUtf8CodePage) return DecodeEscapesToUtf8Into;
   const CodePage& table = CodePage::ForNumber(codePage);
-  return [&table](TextInput& input, TextOutput& output, DecodingSummary& summary) {
-    return DecodeEscapePiece(input, output, table, summary);
+  return [&table](TextInput& input, char* out, std::size_t room, DecodingSummary& summary) {
+    return DecodeEscapesInto(input, out, room, table, summary);
   };
 }
 

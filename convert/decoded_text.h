@@ -2,27 +2,29 @@
 
 #include <cstddef>
 #include <functional>
-#include <string>
 
 #include "escape_decoding.h"
 #include "text_input.h"
-#include "text_output.h"
 
 namespace kirlat {
 
-// Decodes the next piece of the input into the output, adding to the summary; false at the end.
-using PieceDecoder = std::function<bool(TextInput& input, TextOutput& output, DecodingSummary& summary)>;
+// Decodes the input into the `room` bytes at `out`, adding to the summary, as DecodeEscapesInto
+// does; returns how many it wrote, 0 at the end.
+using PieceDecoder = std::function<std::size_t(TextInput& input, char* out, std::size_t room, DecodingSummary& summary)>;
 
-// The decoded text of an SW document, made a piece at a time as it is read, for the merge pass to
-// read straight from memory: the decoded text is never written to a file and read back. Memory
-// stays at a piece or two, whatever the document's length.
+// The decoded text of an SW document, made as it is read, for the merge pass to read straight from
+// memory: the decoded text is never written to a file and read back, and it is decoded straight
+// into the reader's buffer. Memory stays at that buffer, whatever the document's length.
 class DecodedText {
  public:
+  // The least that Read may be asked for: more than the longest character that one escape becomes.
+  static constexpr std::size_t kMinRead = 8;
+
   DecodedText(TextInput& document, PieceDecoder decoder);
   DecodedText(const DecodedText&) = delete;
   DecodedText& operator=(const DecodedText&) = delete;
 
-  // As a file reads: up to `size` bytes of the decoded text, 0 once it has ended.
+  // As a file reads: up to `size` bytes of the decoded text (size >= kMinRead), 0 once it has ended.
   std::size_t Read(char* buffer, std::size_t size);
 
   // What the decoding met; whole once Read has given 0.
@@ -32,10 +34,6 @@ class DecodedText {
   TextInput& document_;
   PieceDecoder decoder_;
   DecodingSummary summary_;
-  std::string decoded_;       // made and not yet read
-  std::size_t readFrom_ = 0;  // in decoded_
-  TextOutput output_;
-  bool ended_ = false;
 };
 
 }  // namespace kirlat

@@ -1,6 +1,7 @@
 #include "escape_decoding.h"
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "byte_blocks.h"
 #include "plain_run_copying.h"
 #include "utf8_sequences.h"
 
@@ -129,10 +131,53 @@ class Utf8Characters {
   static bool Holds(std::uint32_t value) { return IsUnicodeScalar(value); }
 };
 
+// The two places the pass writes to, each a class with the same members, so that the pass is made
+// once for each: Room, how many bytes may be reserved at once; Reserve and Commit, as TextOutput's;
+// PutChar; and Flush, which makes what was written so far reach the file.
+
+// A file's output, which makes room by writing blocks.
+class FileOutput {
+ public:
+  explicit FileOutput(TextOutput& output) : output_(output) {}
+
+  static constexpr std::size_t Room() { return TextOutput::kMaxReserve; }
+  char* Reserve(std::size_t count) { return output_.Reserve(count); }
+  void Commit(std::size_t used) { output_.Commit(used); }
+  void PutChar(char byte) { output_.PutChar(byte); }
+  void Flush() { output_.Flush(); }
+
+ private:
+  TextOutput& output_;
+};
+
+// A stretch of memory of a fixed size, which the pass fills and leaves: the reader of the decoded
+// text is given the bytes where it reads them, with no copy between.
+class MemoryOutput {
+ public:
+  MemoryOutput(char* begin, std::size_t room) : begin_(begin), at_(begin), end_(begin + room) {}
+
+  std::size_t Room() const { return static_cast<std::size_t>(end_ - at_); }
+  char* Reserve([[maybe_unused]] std::size_t count) {
+    assert(count <= Room());
+    return at_;
+  }
+  void Commit(std::size_t used) { at_ += used; }
+  void PutChar(char byte) { *at_++ = byte; }
+  // Nothing to write: the reader takes the bytes from memory, and a failure leaves them unread.
+  static void Flush() {}
+
+  std::size_t Written() const { return static_cast<std::size_t>(at_ - begin_); }
+
+ private:
+  char* const begin_;
+  char* at_;
+  char* const end_;
+};
+
 // The character of `escape`, whose value is `value`, put into the output. An escape of no character
 // has no bytes to become, and stops the pass with a message that tells the user where it is.
-template <typename Characters>
-void PutCharacter(const TextInput& input, TextOutput& output, const Characters& characters, std::uint32_t value,
+template <typename Characters, typename Output>
+void PutCharacter(const TextInput& input, Output& output, const Characters& characters, std::uint32_t value,
                   std::string_view escape) {
   if (!characters.Holds(value)) throw NoSuchCharacterError(input.Line(), std::string(escape));
   char* const out = output.Reserve(Characters::kMaxBytes);
@@ -140,8 +185,8 @@ void PutCharacter(const TextInput& input, TextOutput& output, const Characters& 
 }
 
 // At a backslash: decodes the escape that starts there, or copies the backslash.
-template <typename Characters>
-void DecodeAtBackslash(TextInput& input, TextOutput& output, const Characters& characters, DecodingSummary& summary) {
+template <typename Characters, typename Output>
+void DecodeAtBackslash(TextInput& input, Output& output, const Characters& characters, DecodingSummary& summary) {
   const std::string_view text = input.Peek(kLongestEscape);
   if (!text.starts_with(kEscapeStart)) {
     output.PutChar('\\');
@@ -173,12 +218,24 @@ void DecodeAtBackslash(TextInput& input, TextOutput& output, const Characters& c
   ++summary.escapes;
 }
 
-// The value of each byte as a hexadecimal digit, or -1.
-constexpr std::array<std::int8_t, 256> kHexDigits = [] {
-  std::array<std::int8_t, 256> digits{};
-  for (unsigned c = 0; c < 256; ++c) digits[c] = static_cast<std::int8_t>(HexValue(static_cast<char>(c)));
+// The value of each byte as a hexadecimal digit, or kNotHex. A number made of several digits has
+// kNotHex set where any of them was no digit: it stands above the bits of two digits.
+constexpr unsigned kNotHex = 0x100;
+constexpr std::array<std::uint16_t, 256> kHexDigits = [] {
+  std::array<std::uint16_t, 256> digits{};
+  for (unsigned c = 0; c < 256; ++c) {
+    const int digit = HexValue(static_cast<char>(c));
+    digits[c] = static_cast<std::uint16_t>(digit < 0 ? kNotHex : static_cast<unsigned>(digit));
+  }
   return digits;
 }();
+
+unsigned HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
+// The two digits at `at` as a number.
+unsigned HexPair(const char* at) {
+  const unsigned high = HexDigit(at[0]), low = HexDigit(at[1]);
+  return (high << 4 | low) | ((high | low) & kNotHex);
+}
 
 // Eight bytes of text as one number, in the machine's own order, so that bytes compare in a whole.
 std::uint64_t EightBytes(const char* at) {
@@ -193,6 +250,18 @@ constexpr std::uint64_t kEscapeHead = EightBytes({'\\', 'U', 'N', 'I', 'C', 'O',
 constexpr std::uint64_t kEscapeTail = EightBytes({'E', '{', '0', 'x', 0, 0, 0, '}'});
 constexpr std::uint64_t kEscapeTailMask = EightBytes({-1, -1, -1, -1, 0, 0, 0, -1});
 
+// The same characters as a block's pattern, all but the digits and the byte after the brace; and
+// "\UNICODE{0x" alone, which every exact form starts with.
+constexpr BlockPattern kThreeDigitPattern{{'\\', 'U', 'N', 'I', 'C', 'O', 'D', 'E', '{', '0', 'x', 0, 0, 0, '}', 0},
+                                          0x47FF};
+constexpr BlockPattern kExactOpeningPattern{{'\\', 'U', 'N', 'I', 'C', 'O', 'D', 'E', '{', '0', 'x'}, 0x7FF};
+
+// The three digits at `at` as a number, kNotHex set in it where any of them is no digit.
+[[gnu::always_inline]] inline unsigned ThreeDigits(const char* at) {
+  const unsigned pair = HexPair(at), third = HexDigit(at[2]);
+  return pair << 4 | third | ((pair | third) & kNotHex);
+}
+
 // The value of the escape at `at` if it is exactly "\UNICODE{0x", three digits and "}", the form of
 // nearly every escape in an SW document; -1 otherwise. Such an escape is never one of the other
 // exact forms (its 14th character is a digit, its 15th a brace), so its value is the one
@@ -201,73 +270,174 @@ constexpr std::uint64_t kEscapeTailMask = EightBytes({-1, -1, -1, -1, 0, 0, 0, -
 // each escape costs the pass a twentieth of its time.
 [[gnu::always_inline]] inline int ExactThreeDigitValue(const char* at) {
   if (EightBytes(at) != kEscapeHead || (EightBytes(at + 7) & kEscapeTailMask) != kEscapeTail) return -1;
-  const auto digit = [&](std::size_t i) { return kHexDigits[static_cast<unsigned char>(at[kDigitsAt + i])]; };
-  const int high = digit(0), middle = digit(1), low = digit(2);
-  if ((high | middle | low) < 0) return -1;
-  return high << 8 | middle << 4 | low;
+  const unsigned value = ThreeDigits(at + kDigitsAt);
+  return (value & kNotHex) != 0 ? -1 : static_cast<int>(value & 0xFFF);
+}
+
+// Where a run of the pass stands: what it has read and written, the escapes decoded, and the plain
+// bytes copied ORed together, a high bit there telling of one above 0x7F, with the masks of the
+// blocks' plain bytes above 0x7F. Kept in registers while the run goes: the members of a summary,
+// which the writes through `out` could change, would be stored and loaded again for each escape.
+struct RunPosition {
+  const char* at;
+  char* out;
+  std::size_t escapes = 0;
+  unsigned plainBits = 0;
+  unsigned highInBlocks = 0;
+
+  bool PlainHighBytes() const { return (plainBits & 0x80) != 0 || highInBlocks != 0; }
+};
+
+// The exact forms of two and four digits, which our encoder writes for «, —, № and the like, at
+// `run.at`, where the block holds them whole and DecodeAtBackslash would find them first; false
+// where the escape there is of another form, or of no character that the output holds.
+template <typename Block, typename Characters>
+[[gnu::always_inline]] inline bool DecodeShortForm(const Block& block, RunPosition& run, const Characters& characters) {
+  const char* const at = run.at;
+  if (!block.Matches(kExactOpeningPattern)) return false;
+  const unsigned high = HexPair(at + kDigitsAt), low = HexPair(at + kDigitsAt + 2);
+  std::uint32_t value;
+  std::size_t length;
+  if (at[kDigitsAt + 2] == '}' && (high & kNotHex) == 0) {
+    value = high;
+    length = kDigitsAt + 3;
+  } else if (at[kDigitsAt + 4] == '}' && ((high | low) & kNotHex) == 0) {
+    value = high << 8 | low;
+    length = kDigitsAt + 5;
+    if (!characters.Holds(value)) return false;
+  } else {
+    return false;
+  }
+  run.out = characters.Write(run.out, value);
+  run.at += length;
+  ++run.escapes;
+  return true;
+}
+
+// Where a run's blocks stop: at a plain run longer than a block, at a backslash that needs a closer
+// look, or near the end of the piece.
+enum class BlocksStop { kLongRun, kCloserLook, kPieceEnd };
+
+// The run a block at a time while the piece holds a whole block from `at` on, so that no byte
+// needs its bound checked: each round decodes an exact escape of three digits (or of two or four),
+// or copies the block and keeps the plain bytes up to its first backslash, a backslash that starts
+// a command (no escape) being plain too. The length of a run between escapes thus costs no branch,
+// and the one branch that the text decides is whether an escape follows: the digits are looked up
+// before it is known, and their test and the pattern's are one. A long run is left to the caller,
+// so that no call in this loop pushes its values out of the registers.
+template <typename Block, typename Characters>
+[[gnu::always_inline]] inline BlocksStop DecodeBlocks(RunPosition& run, const char* pieceEnd,
+                                                      const Characters& characters) {
+  while (static_cast<std::size_t>(pieceEnd - run.at) >= Block::kSize) {
+    const Block block = Block::Load(run.at);
+    const unsigned value = ThreeDigits(run.at + kDigitsAt);
+    if (block.Matches(kThreeDigitPattern) & ((value & kNotHex) == 0)) {
+      run.out = characters.WriteSmall(run.out, static_cast<char16_t>(value));
+      run.at += kThreeDigitLength;
+      ++run.escapes;
+      continue;
+    }
+    unsigned command = 0;  // 1 where the block starts with the backslash of a command
+    if (*run.at == '\\') {
+      if (EightBytes(run.at) == kEscapeHead) {
+        if (DecodeShortForm(block, run, characters)) continue;
+        return BlocksStop::kCloserLook;
+      }
+      command = 1;
+    }
+    // The whole block is stored, even past a backslash: the output has room for the piece, and what
+    // follows the run is written over it.
+    block.Store(run.out);
+    const unsigned stops = block.Equal('\\') & ~command;
+    const std::size_t plain = static_cast<std::size_t>(std::countr_zero(stops | 1u << Block::kSize));
+    run.highInBlocks |= block.High() & ((1u << plain) - 1);
+    run.at += plain;
+    run.out += plain;
+    if (plain == Block::kSize) return BlocksStop::kLongRun;
+  }
+  return BlocksStop::kPieceEnd;
 }
 
 // Plain runs up to this long are copied byte by byte: a search in blocks costs more for them.
 constexpr std::size_t kShortRun = 4;
 
+// The rest of the run, near the end of the piece, a byte at a time: escapes that start before
+// `escapesEnd`, and so have all their bytes in the text, are decoded though they end past the piece.
+template <typename Characters>
+[[gnu::always_inline]] inline void DecodeBytes(RunPosition& run, const char* pieceEnd, const char* escapesEnd,
+                                               const Characters& characters) {
+  while (run.at < pieceEnd) {
+    if (*run.at != '\\') {
+      const char* const shortEnd = std::min(run.at + kShortRun, pieceEnd);
+      do {
+        run.plainBits |= static_cast<unsigned char>(*run.at);
+        *run.out++ = *run.at++;
+      } while (run.at < shortEnd && *run.at != '\\');
+      continue;
+    }
+    if (run.at >= escapesEnd) return;
+    const int value = ExactThreeDigitValue(run.at);
+    if (value < 0) return;
+    run.out = characters.WriteSmall(run.out, static_cast<char16_t>(value));
+    run.at += kThreeDigitLength;
+    ++run.escapes;
+  }
+}
+
+// Whether the blocks are looked at the byte-at-a-time way, as on a processor without SSE2.
+bool portableBlocks = false;
+
 // Copies plain text and decodes exact three-digit escapes, straight into the output's buffer, until
 // a backslash that needs a closer look, or that stands too near the end of `text` to be judged, or
-// the end of a piece; returns how much of `text` it used. `characters` is a copy of its own, which
-// the writes through `out` cannot change, so that what it refers to is not loaded again after each
-// byte.
-template <typename Characters>
-std::size_t DecodeCommonRun(std::string_view text, TextOutput& output, const Characters characters,
-                            DecodingSummary& summary) {
+// the end of the room that the output gives at once; returns how much of `text` it used.
+// `characters` is a copy of its own, which the writes through `out` cannot change, so that what it
+// refers to is not loaded again after each byte.
+template <typename Block, typename Characters, typename Output>
+std::size_t DecodeCommonRunIn(std::string_view text, Output& output, const Characters characters,
+                              DecodingSummary& summary) {
   // No round writes more than it reads, but the last one may write a whole character: a piece and
-  // that character must fit in the room that the output gives at once.
-  const std::size_t piece = std::min(text.size(), TextOutput::kMaxReserve - Characters::kMaxBytes);
+  // that character must fit in the room that the output gives at once, more than a character.
+  const std::size_t piece = std::min(text.size(), output.Room() - Characters::kMaxBytes);
   char* const outputStart = output.Reserve(piece + Characters::kMaxBytes);
-  char* out = outputStart;
   const char* const begin = text.data();
   const char* const pieceEnd = begin + piece;
   // A backslash from here on is too near the end of `text` for an escape to be judged.
   const char* const escapesEnd = begin + std::max(text.size(), kThreeDigitLength - 1) - (kThreeDigitLength - 1);
-  const char* at = begin;
-  unsigned char plainBits = 0;  // a high bit here is a byte above 0x7F outside an escape
-  while (at < pieceEnd) {
-    if (*at != '\\') {
-      // Most runs between escapes are a blank or two, copied here; a longer one goes in blocks.
-      const char* const shortEnd = std::min(at + kShortRun, pieceEnd);
-      do {
-        plainBits |= static_cast<unsigned char>(*at);
-        *out++ = *at++;
-      } while (at < shortEnd && *at != '\\');
-      if (at == shortEnd && at < pieceEnd && *at != '\\') {
-        const std::size_t copied = CopyUpToBackslash(at, pieceEnd, out, plainBits);
-        at += copied;
-        out += copied;
-      }
-      continue;
-    }
-    if (at >= escapesEnd) break;
-    const int value = ExactThreeDigitValue(at);
-    if (value < 0) break;
-    out = characters.WriteSmall(out, static_cast<char16_t>(value));
-    at += kThreeDigitLength;
-    ++summary.escapes;
+  RunPosition run{begin, outputStart};
+  BlocksStop stop;
+  while ((stop = DecodeBlocks<Block>(run, pieceEnd, characters)) == BlocksStop::kLongRun) {
+    unsigned char seen = 0;  // a preamble's run, say, goes on in larger blocks
+    const std::size_t copied = CopyUpToBackslash(run.at, pieceEnd, run.out, seen);
+    run.plainBits |= seen;
+    run.at += copied;
+    run.out += copied;
   }
-  summary.plainHighBytes |= (plainBits & 0x80) != 0;
-  output.Commit(static_cast<std::size_t>(out - outputStart));
-  return static_cast<std::size_t>(at - begin);
+  if (stop == BlocksStop::kPieceEnd) DecodeBytes(run, pieceEnd, escapesEnd, characters);
+  summary.escapes += run.escapes;
+  summary.plainHighBytes |= run.PlainHighBytes();
+  output.Commit(static_cast<std::size_t>(run.out - outputStart));
+  return static_cast<std::size_t>(run.at - begin);
 }
 
-// About this much input makes a piece: a buffer's worth of the text decoded, more or less.
-constexpr std::size_t kPieceSize = TextInput::kBufferSize;
+template <typename Characters, typename Output>
+std::size_t DecodeCommonRun(std::string_view text, Output& output, const Characters& characters,
+                            DecodingSummary& summary) {
+#if defined(__x86_64__)
+  if (!portableBlocks) return DecodeCommonRunIn<Sse2Block>(text, output, characters, summary);
+#endif
+  return DecodeCommonRunIn<PortableBlock>(text, output, characters, summary);
+}
 
-template <typename Characters>
-bool DecodePiece(TextInput& input, TextOutput& output, const Characters& characters, DecodingSummary& summary) {
-  for (std::size_t used = 0; used < kPieceSize;) {
+// Decodes while the output has room for more than a character; false once the input has ended.
+// The room of a file's output never runs out, and its pass ends with the input.
+template <typename Characters, typename Output>
+bool DecodeWhileThereIsRoom(TextInput& input, Output& output, const Characters& characters, DecodingSummary& summary) {
+  while (output.Room() > Characters::kMaxBytes) {
     const std::string_view text = input.Peek();
     if (text.empty()) return false;
-    const std::size_t run = DecodeCommonRun(text, output, characters, summary);
-    input.Skip(run);
-    used += run + 1;
-    if (input.Peek().starts_with('\\')) DecodeAtBackslash(input, output, characters, summary);
+    input.Skip(DecodeCommonRun(text, output, characters, summary));
+    if (output.Room() >= Characters::kMaxBytes && input.Peek().starts_with('\\'))
+      DecodeAtBackslash(input, output, characters, summary);
   }
   return true;
 }
@@ -275,9 +445,18 @@ bool DecodePiece(TextInput& input, TextOutput& output, const Characters& charact
 template <typename Characters>
 DecodingSummary Decode(TextInput& input, TextOutput& output, const Characters& characters) {
   DecodingSummary summary;
-  while (DecodePiece(input, output, characters, summary)) {
-  }
+  FileOutput file(output);
+  DecodeWhileThereIsRoom(input, file, characters, summary);
   return summary;
+}
+
+template <typename Characters>
+std::size_t DecodeInto(TextInput& input, char* out, std::size_t room, const Characters& characters,
+                       DecodingSummary& summary) {
+  assert(room > Characters::kMaxBytes);
+  MemoryOutput memory(out, room);
+  DecodeWhileThereIsRoom(input, memory, characters, summary);
+  return memory.Written();
 }
 
 }  // namespace
@@ -289,14 +468,17 @@ DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePa
   return Decode(input, output, CodePageCharacters(codePage));
 }
 
-bool DecodeEscapePiece(TextInput& input, TextOutput& output, const CodePage& codePage, DecodingSummary& summary) {
-  return DecodePiece(input, output, CodePageCharacters(codePage), summary);
+std::size_t DecodeEscapesInto(TextInput& input, char* out, std::size_t room, const CodePage& codePage,
+                              DecodingSummary& summary) {
+  return DecodeInto(input, out, room, CodePageCharacters(codePage), summary);
 }
 
-bool DecodeEscapePieceToUtf8(TextInput& input, TextOutput& output, DecodingSummary& summary) {
+std::size_t DecodeEscapesToUtf8Into(TextInput& input, char* out, std::size_t room, DecodingSummary& summary) {
   input.CountLines();
-  return DecodePiece(input, output, Utf8Characters(), summary);
+  return DecodeInto(input, out, room, Utf8Characters(), summary);
 }
+
+void UsePortableEscapeDecoding(bool portable) { portableBlocks = portable; }
 
 DecodingSummary DecodeEscapesToUtf8(TextInput& input, TextOutput& output) {
   input.CountLines();

@@ -32,10 +32,16 @@ DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePa
 // escape of a surrogate or of a value above 10FFFF stops it with NoSuchCharacterError.
 DecodingSummary DecodeEscapesToUtf8(TextInput& input, TextOutput& output);
 
-// The same passes a piece at a time, for a pass that reads the decoded text as it is made: each
-// call decodes about a buffer's worth of `input`, adding to `summary`, and is false once the input
+// The same passes into memory, for a pass that reads the decoded text as it is made: each call
+// decodes into the `room` bytes at `out`, more than a character's, until at most a character's are
+// left or the input ends, adding to `summary`, and returns how many it wrote: 0 only once the input
 // has ended.
-bool DecodeEscapePiece(TextInput& input, TextOutput& output, const CodePage& codePage, DecodingSummary& summary);
-bool DecodeEscapePieceToUtf8(TextInput& input, TextOutput& output, DecodingSummary& summary);
+std::size_t DecodeEscapesInto(TextInput& input, char* out, std::size_t room, const CodePage& codePage,
+                              DecodingSummary& summary);
+std::size_t DecodeEscapesToUtf8Into(TextInput& input, char* out, std::size_t room, DecodingSummary& summary);
+
+// For tests, which compare the ways on the same texts: the byte-at-a-time way of looking at blocks
+// of text from now on, as on a processor without SSE2, or again the fastest.
+void UsePortableEscapeDecoding(bool portable);
 
 }  // namespace kirlat

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 #include <string>
 
 #include <kirlat/convert.h>
@@ -167,6 +168,87 @@ TEST(DecodeEscapes, EscapesAcrossTheBufferBoundary) {
       EXPECT_TRUE(decoded == before + e.output + "z") << Shown(e.input) << " at " << at << ": ..."
                                                      << Shown(decoded.substr(before.size() - 2));
     }
+}
+
+// The pieces of text that the pass tells apart, each at every place in the blocks that it looks at
+// whole, after plain bytes or straight after another escape: both ways of looking at blocks must
+// make the same text of them, and see the same escapes and bytes above 0x7F.
+TEST(DecodeEscapes, BlocksGiveTheTextOfTheByteAtATimeWay) {
+  const std::string pieces[] = {
+      "\\UNICODE{0x410}", "\\UNICODE{0x44f}", "\\UNICODE{0xAB}", "\\UNICODE{0x2116}", "\\UNICODE{0xD800}",
+      "\\UNICODE{0x1F600}", "\\UNICODE{0x10FFFF}", "\\UNICODExyz410!", "\\UNICODE{0x410\r\n}",
+      "\\UNICODE{0x41}}", "\\UNICODE{0xAB}}", "\\cite{a}", "\\\\UNICODE{0x410}", "50\\%", "\\UNICODE",
+      "\xE9", "plain text longer than one block of sixteen", "\\UNICODE{0x4", "\\UNICODE{0x1F6"};
+  for (const int codePage : {1251, kUtf8CodePage})
+    for (const std::string& piece : pieces)
+      for (std::size_t at = 0; at < 40; ++at)
+        for (const std::string& before : {std::string(at, 'a'), std::string(at / 15, ' ') + "\\UNICODE{0x430}"}) {
+          const std::string text = before + piece + "\\UNICODE{0x431} z" + std::string(at % 17, '\\');
+          const auto decoded = [&](bool portable) {
+            UsePortableEscapeDecoding(portable);
+            DecodingSummary summary;
+            std::string result;
+            try {
+              result = testing::RunPass(
+                  [&](TextInput& in, TextOutput& out) {
+                    summary = codePage == kUtf8CodePage ? DecodeEscapesToUtf8(in, out)
+                                                        : DecodeEscapes(in, out, CodePage::ForNumber(codePage));
+                  },
+                  text);
+            } catch (const NoSuchCharacterError& error) {
+              result = error.what();
+            } catch (const NumberFormatError& error) {
+              result = error.what();
+            }
+            UsePortableEscapeDecoding(false);
+            return std::tuple(result, summary.escapes, summary.plainHighBytes);
+          };
+          EXPECT_TRUE(decoded(true) == decoded(false)) << codePage << ' ' << Shown(text);
+        }
+}
+
+// Decoded into memory room by room, as the merge reads it, the text is the one the whole pass
+// makes, whatever room each call is given: escapes of every length meet the end of the room.
+TEST(DecodeEscapes, IntoMemoryAsTheWholePass) {
+  struct Piece {
+    const char* text;
+    std::size_t escapes;
+  };
+  const Piece pieces[] = {{"\\UNICODE{0x2116} ", 1},
+                          {"\\UNICODE{0xAB}\\UNICODE{0x1F600}\r\n", 2},
+                          {"\\cite{x} \xE9 ", 0},
+                          {"\\UNICODE{0x430}\\UNICODE{0x431}%\r\n", 2},
+                          {"\\UNICODE{0x432}", 1}};
+  std::string document;
+  std::size_t escapes = 0;
+  for (std::size_t i = 0; i < 300; ++i) {
+    const Piece& piece = pieces[(i * i + i / 2) % std::size(pieces)];
+    document += piece.text;
+    escapes += piece.escapes;
+  }
+  for (const int codePage : {1251, kUtf8CodePage}) {
+    const std::string whole = Decoded(codePage, document);
+    for (std::size_t room = 5; room <= 40; ++room) {
+      std::size_t read = 0;
+      TextInput input([&](char* buffer, std::size_t size) {
+        const std::size_t count = std::min(size, document.size() - read);
+        document.copy(buffer, count, read);
+        read += count;
+        return count;
+      });
+      DecodingSummary summary;
+      std::string decoded(room, '\0');
+      std::string result;
+      for (std::size_t written; (written = codePage == kUtf8CodePage
+                                               ? DecodeEscapesToUtf8Into(input, decoded.data(), room, summary)
+                                               : DecodeEscapesInto(input, decoded.data(), room,
+                                                                   CodePage::ForNumber(codePage), summary)) != 0;)
+        result.append(decoded, 0, written);
+      EXPECT_TRUE(result == whole) << codePage << ", room " << room;
+      EXPECT_EQ(summary.escapes, escapes) << codePage << ", room " << room;
+      EXPECT_TRUE(summary.plainHighBytes);
+    }
+  }
 }
 
 struct FailureCase {
