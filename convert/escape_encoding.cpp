@@ -53,19 +53,26 @@ Escape EscapeFor(char16_t unit) {
   return escape;
 }
 
-// What each byte becomes in one code page, made once.
+// An escape's padded bytes as one value, which the compiler keeps in a vector register.
+using EscapeBytes = char __attribute__((vector_size(Escape::kRoom)));
+
+// What each byte becomes in one code page, made once. The sizes are apart from the padded bytes:
+// an entry of 16 bytes is one aligned load, and the encoding loop looks the sizes up on their own.
 class EscapeTable {
  public:
   explicit EscapeTable(const CodePage& codePage) {
-    for (unsigned byte = 0; byte < 0x100; ++byte)
-      escapes_[byte] = EscapeFor(codePage.ToUnicode(static_cast<unsigned char>(byte)));
+    for (unsigned byte = 0; byte < 0x100; ++byte) {
+      const Escape escape = EscapeFor(codePage.ToUnicode(static_cast<unsigned char>(byte)));
+      std::memcpy(&bytes_[byte], escape.bytes, Escape::kRoom);
+      sizes_[byte] = static_cast<std::uint8_t>(escape.size);
+    }
   }
-  const Escape& For(unsigned char byte) const { return escapes_[byte]; }
+  EscapeBytes BytesOf(unsigned char byte) const { return bytes_[byte]; }
+  std::size_t SizeOf(unsigned char byte) const { return sizes_[byte]; }
 
  private:
-  // On a cache line of its own: where the linker would put it, entries may straddle two lines, and
-  // the pass is a twentieth slower.
-  alignas(64) std::array<Escape, 256> escapes_;
+  alignas(64) std::array<EscapeBytes, 256> bytes_;
+  std::array<std::uint8_t, 256> sizes_;
 };
 
 // Only the table of the code page in use is made.
@@ -89,15 +96,52 @@ std::size_t PieceOf(std::string_view text, std::size_t most) {
   return std::min(text.size() - (kLongestUtf8Sequence - 1), most);
 }
 
+// The escapes of four bytes, looked up and held until they are stored.
+struct EscapeGroup {
+  static constexpr std::size_t kBytes = 4;
+  EscapeBytes bytes0, bytes1, bytes2, bytes3;
+  std::size_t size0, size1, size2, size3;
+
+  static EscapeGroup LookUp(const char* at, const EscapeTable& escapes) {
+    const auto byte = [at](std::size_t i) { return static_cast<unsigned char>(at[i]); };
+    return {escapes.BytesOf(byte(0)), escapes.BytesOf(byte(1)), escapes.BytesOf(byte(2)), escapes.BytesOf(byte(3)),
+            escapes.SizeOf(byte(0)),  escapes.SizeOf(byte(1)),  escapes.SizeOf(byte(2)),  escapes.SizeOf(byte(3))};
+  }
+  char* Store(char* out) const {
+    out = StoreOne(out, bytes0, size0);
+    out = StoreOne(out, bytes1, size1);
+    out = StoreOne(out, bytes2, size2);
+    return StoreOne(out, bytes3, size3);
+  }
+  static char* StoreOne(char* out, const EscapeBytes& bytes, std::size_t size) {
+    std::memcpy(out, &bytes, sizeof bytes);
+    return out + size;
+  }
+};
+
 // Every byte below 0x80 copied and every other one replaced by its escape, straight into the
 // output's buffer. Russian text mixes the two at random, so both take the same branch-free way.
+// Each store's place depends on the sizes of the escapes before it; the escapes of the next group
+// are looked up before the current one is stored, so that the lookups go on while the stores wait
+// for their places. Byte by byte, each lookup waited behind the store before it: the pass took 1.3
+// ns a byte rather than 0.8.
 void EncodePiece(std::string_view piece, TextOutput& output, const EscapeTable& escapes) {
+  constexpr std::size_t kGroup = EscapeGroup::kBytes;
   char* const start = output.Reserve(piece.size() * Escape::kRoom);
   char* out = start;
-  for (const char c : piece) {
-    const Escape& escape = escapes.For(static_cast<unsigned char>(c));
-    std::memcpy(out, escape.bytes, Escape::kRoom);
-    out += escape.size;
+  std::size_t at = 0;
+  if (piece.size() >= kGroup) {
+    EscapeGroup current = EscapeGroup::LookUp(piece.data(), escapes);
+    for (at = kGroup; piece.size() - at >= kGroup; at += kGroup) {
+      const EscapeGroup next = EscapeGroup::LookUp(piece.data() + at, escapes);
+      out = current.Store(out);
+      current = next;
+    }
+    out = current.Store(out);
+  }
+  for (; at < piece.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(piece[at]);
+    out = EscapeGroup::StoreOne(out, escapes.BytesOf(byte), escapes.SizeOf(byte));
   }
   output.Commit(static_cast<std::size_t>(out - start));
 }
