@@ -67,10 +67,13 @@ constexpr LaneCompaction kCompaction;
 
 // A block is taken when no byte is other than ASCII, a lead byte of two (C2 to DF) or a
 // continuation byte, when the bytes after the lead bytes, the one after the block included, are
-// exactly the continuation bytes, and when the block does not start with one.
+// exactly the continuation bytes, and when the block starts with one only where the block before
+// ended with a lead byte. Blocks are 16 bytes apart whatever they hold, so that where the next one
+// is read never waits for what this one holds.
 [[gnu::target("ssse3,popcnt")]] std::size_t ReadSsse3(std::string_view text, std::size_t limit,
                                                      std::uint16_t* codePoints, std::size_t& count) {
   std::size_t at = 0;
+  unsigned continued = 0;  // 1 where the block starts with the end of the block before's last sequence
   std::uint16_t* out = codePoints;
   while (at + kShortSequenceBlock <= limit) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
@@ -80,16 +83,17 @@ constexpr LaneCompaction kCompaction;
     const unsigned aboveC1 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('\xC1'))));
     const unsigned leads = Matching(bytes, '\xE0', '\xC0') & aboveC1;
     const unsigned upper = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-    if ((upper & ~continuations & ~leads) != 0 || nextContinuations != leads || (continuations & 1) != 0) break;
+    if ((upper & ~continuations & ~leads) != 0 || nextContinuations != leads || (continuations & 1) != continued) break;
     __m128i low, high;
     CodePointsOf(bytes, next, low, high);
     const unsigned starts = ~continuations & 0xFFFF;
     out = AppendKept(low, starts & 0xFF, out);
     out = AppendKept(high, starts >> 8, out);
-    at += kShortSequenceBlock + (leads >> (kShortSequenceBlock - 1));
+    continued = leads >> (kShortSequenceBlock - 1);
+    at += kShortSequenceBlock;
   }
   count += static_cast<std::size_t>(out - codePoints);
-  return at;
+  return at + continued;
 }
 
 Reading Fastest() {
