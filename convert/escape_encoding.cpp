@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "include/kirlat/convert.h"
+#include "short_sequence_reading.h"
 #include "utf8_detection.h"
 #include "utf8_sequences.h"
 
@@ -31,55 +32,64 @@ char* WriteEscape(char* out, std::uint32_t codePoint) {
   return closing + 1;
 }
 
-// What one character becomes, padded to a fixed size so that it is copied with one fixed-size move
-// whatever it is: the byte itself or an escape.
-struct Escape {
-  static constexpr std::size_t kRoom = 16;  // "\UNICODE{0x" and "}" around at most four digits
-  char bytes[kRoom];
-  std::size_t size;
-};
+// What one character becomes: the byte itself or an escape, padded to a fixed size so that it is
+// copied with one fixed-size move whatever it is. The compiler keeps the bytes in a vector register.
+constexpr std::size_t kEscapeRoom = 16;  // "\UNICODE{0x" and "}" around at most four digits
+using EscapeBytes = char __attribute__((vector_size(kEscapeRoom)));
 
-// What a character up to 0xFFFF becomes: itself in ASCII, else its escape.
-Escape EscapeFor(char16_t unit) {
-  Escape escape{};
-  if (unit < 0x80) {
-    escape.bytes[0] = static_cast<char>(unit);
-    escape.size = 1;
-    return escape;
-  }
-  char bytes[kLongestEscape];
-  escape.size = static_cast<std::size_t>(WriteEscape(bytes, unit) - bytes);
-  std::memcpy(escape.bytes, bytes, escape.size);
-  return escape;
-}
-
-// What each byte becomes in one code page, made once.
+// What each of kCount characters becomes, made once, for the characters up to 0xFFFF that
+// `codePointOf` gives each index. The sizes are apart from the padded bytes: an entry of 16 bytes is
+// one aligned load, and the encoding loop looks the sizes up on their own.
+template <std::size_t kCount>
 class EscapeTable {
  public:
-  explicit EscapeTable(const CodePage& codePage) {
-    for (unsigned byte = 0; byte < 0x100; ++byte)
-      escapes_[byte] = EscapeFor(codePage.ToUnicode(static_cast<unsigned char>(byte)));
+  template <typename CodePointOf>
+  explicit EscapeTable(CodePointOf codePointOf) {
+    for (std::size_t index = 0; index < kCount; ++index) {
+      const char16_t unit = codePointOf(index);
+      char bytes[kLongestEscape] = {};
+      std::size_t size = 1;
+      if (unit < 0x80)
+        bytes[0] = static_cast<char>(unit);
+      else
+        size = static_cast<std::size_t>(WriteEscape(bytes, unit) - bytes);
+      std::memcpy(&bytes_[index], bytes, kEscapeRoom);
+      sizes_[index] = static_cast<std::uint8_t>(size);
+    }
   }
-  const Escape& For(unsigned char byte) const { return escapes_[byte]; }
+  EscapeBytes BytesOf(std::size_t index) const { return bytes_[index]; }
+  std::size_t SizeOf(std::size_t index) const { return sizes_[index]; }
 
  private:
-  // On a cache line of its own: where the linker would put it, entries may straddle two lines, and
-  // the pass is a twentieth slower.
-  alignas(64) std::array<Escape, 256> escapes_;
+  alignas(64) std::array<EscapeBytes, kCount> bytes_;
+  std::array<std::uint8_t, kCount> sizes_;
 };
 
+// What each byte of a code page becomes.
+using ByteEscapes = EscapeTable<256>;
+
 // Only the table of the code page in use is made.
-const EscapeTable& EscapesOf(const CodePage& codePage) {
+const ByteEscapes& EscapesOf(const CodePage& codePage) {
+  const auto ofByte = [&codePage](std::size_t byte) { return codePage.ToUnicode(static_cast<unsigned char>(byte)); };
   if (&codePage == &CodePage::ForNumber(866)) {
-    static const EscapeTable cp866(codePage);
+    static const ByteEscapes cp866(ofByte);
     return cp866;
   }
-  static const EscapeTable cp1251(codePage);
+  static const ByteEscapes cp1251(ofByte);
   return cp1251;
 }
 
+// What each code point below 0x800 becomes: ASCII and the two-byte UTF-8 sequences, which make up
+// the whole of Russian text. Made once, when first asked for.
+using ShortSequenceEscapes = EscapeTable<0x800>;
+
+const ShortSequenceEscapes& EscapesOfShortSequences() {
+  static const ShortSequenceEscapes escapes([](std::size_t codePoint) { return static_cast<char16_t>(codePoint); });
+  return escapes;
+}
+
 // Input bytes encoded at a time: their escapes, at worst, must fit in the output's buffer at once.
-constexpr std::size_t kPiece = TextOutput::kMaxReserve / Escape::kRoom;
+constexpr std::size_t kPiece = TextOutput::kMaxReserve / kEscapeRoom;
 
 // How much of `text`, which Peek showed for kLongestUtf8Sequence bytes, to encode now: at most
 // `most` bytes, such that every UTF-8 sequence that starts in them ends in `text`. Peek shows fewer
@@ -89,39 +99,62 @@ std::size_t PieceOf(std::string_view text, std::size_t most) {
   return std::min(text.size() - (kLongestUtf8Sequence - 1), most);
 }
 
-// Every byte below 0x80 copied and every other one replaced by its escape, straight into the
-// output's buffer. Russian text mixes the two at random, so both take the same branch-free way.
-void EncodePiece(std::string_view piece, TextOutput& output, const EscapeTable& escapes) {
-  char* const start = output.Reserve(piece.size() * Escape::kRoom);
-  char* out = start;
-  for (const char c : piece) {
-    const Escape& escape = escapes.For(static_cast<unsigned char>(c));
-    std::memcpy(out, escape.bytes, Escape::kRoom);
-    out += escape.size;
-  }
-  output.Commit(static_cast<std::size_t>(out - start));
+char* StoreEscape(char* out, const EscapeBytes& bytes, std::size_t size) {
+  std::memcpy(out, &bytes, sizeof bytes);
+  return out + size;
 }
 
-// The escape of each code point of a two-byte UTF-8 sequence (0x80 to 0x7FF), which with ASCII
-// makes up the whole of Russian text; made once, when first asked for.
-class ShortSequenceEscapes {
- public:
-  static constexpr std::uint32_t kEnd = 0x800;
+// The escapes of four characters, looked up and held until they are stored.
+struct EscapeGroup {
+  static constexpr std::size_t kCharacters = 4;
+  EscapeBytes bytes0, bytes1, bytes2, bytes3;
+  std::size_t size0, size1, size2, size3;
 
-  static const ShortSequenceEscapes& Get() {
-    static const ShortSequenceEscapes escapes;
-    return escapes;
+  template <typename Index, typename Table>
+  static EscapeGroup LookUp(const Index* at, const Table& escapes) {
+    return {escapes.BytesOf(at[0]), escapes.BytesOf(at[1]), escapes.BytesOf(at[2]), escapes.BytesOf(at[3]),
+            escapes.SizeOf(at[0]),  escapes.SizeOf(at[1]),  escapes.SizeOf(at[2]),  escapes.SizeOf(at[3])};
   }
-  const Escape& For(std::uint32_t codePoint) const { return escapes_[codePoint]; }
-
- private:
-  ShortSequenceEscapes() {
-    for (std::uint32_t codePoint = 0x80; codePoint < kEnd; ++codePoint)
-      escapes_[codePoint] = EscapeFor(static_cast<char16_t>(codePoint));
+  char* Store(char* out) const {
+    out = StoreEscape(out, bytes0, size0);
+    out = StoreEscape(out, bytes1, size1);
+    out = StoreEscape(out, bytes2, size2);
+    return StoreEscape(out, bytes3, size3);
   }
-
-  std::array<Escape, kEnd> escapes_{};  // indexed by code point, from 0x80 on
 };
+
+// Writes the escapes of `count` characters, given by their indices in `escapes`, straight to `out`,
+// which has room for kEscapeRoom bytes for each; returns the end. ASCII and escapes mix at random in
+// Russian text, so both take the same branch-free way. Each store's place depends on the sizes of
+// the escapes before it; the escapes of the next group are looked up before the current one is
+// stored, so that the lookups go on while the stores wait for their places. Character by
+// character, each lookup waited behind the store before it: the pass of code page 1251 took 1.3 ns
+// a byte rather than 0.8.
+template <typename Index, typename Table>
+char* EncodeAll(const Index* indices, std::size_t count, char* out, const Table& escapes) {
+  constexpr std::size_t kGroup = EscapeGroup::kCharacters;
+  std::size_t at = 0;
+  if (count >= kGroup) {
+    EscapeGroup current = EscapeGroup::LookUp(indices, escapes);
+    for (at = kGroup; count - at >= kGroup; at += kGroup) {
+      const EscapeGroup next = EscapeGroup::LookUp(indices + at, escapes);
+      out = current.Store(out);
+      current = next;
+    }
+    out = current.Store(out);
+  }
+  for (; at < count; ++at) out = StoreEscape(out, escapes.BytesOf(indices[at]), escapes.SizeOf(indices[at]));
+  return out;
+}
+
+// Every byte below 0x80 copied and every other one replaced by its escape, straight into the
+// output's buffer.
+void EncodePiece(std::string_view piece, TextOutput& output, const ByteEscapes& escapes) {
+  char* const start = output.Reserve(piece.size() * kEscapeRoom);
+  const char* const out =
+      EncodeAll(reinterpret_cast<const unsigned char*>(piece.data()), piece.size(), start, escapes);
+  output.Commit(static_cast<std::size_t>(out - start));
+}
 
 // Encodes one- and two-byte sequences from `at` on, until any other sequence or `end`, straight to
 // `out`. The byte after each one before `end` is in the text.
@@ -135,40 +168,61 @@ const char* EncodeShortSequences(const char* at, const char* end, char*& out, co
     }
     const std::uint32_t next = static_cast<unsigned char>(at[1]);
     if (lead - 0xC2 >= 0xE0 - 0xC2 || (next & 0xC0) != 0x80) break;  // no lead of two bytes, or cut short
-    const Escape& escape = escapes.For((lead & 0x1F) << 6 | (next & 0x3F));
-    std::memcpy(out, escape.bytes, Escape::kRoom);
-    out += escape.size;
+    const std::uint32_t codePoint = (lead & 0x1F) << 6 | (next & 0x3F);
+    out = StoreEscape(out, escapes.BytesOf(codePoint), escapes.SizeOf(codePoint));
     at += 2;
   }
   return at;
 }
 
-// Input bytes encoded from UTF-8 at a time: what they become, never more than an escape's room for
-// each byte and the longest escape after them, must fit in the output's buffer at once.
-constexpr std::size_t kUtf8Piece = (TextOutput::kMaxReserve - kLongestEscape) / Escape::kRoom;
-
-// Encodes the sequences that start in the first `piece` bytes of `text` straight into the output's
-// buffer, and returns how much of `text` they take. `offset` is where `text` stands in the whole
-// text, for the message of an invalid sequence; what came before it is written all the same.
-std::size_t EncodeUtf8Piece(std::string_view text, std::size_t piece, TextOutput& output, std::uint64_t offset) {
-  const ShortSequenceEscapes& escapes = ShortSequenceEscapes::Get();
-  char* const start = output.Reserve(piece * Escape::kRoom + kLongestEscape);
-  char* out = start;
-  const char* at = text.data();
-  const char* const end = text.data() + text.size();
-  const char* const pieceEnd = at + piece;
-  const char* const shortEnd = std::min(pieceEnd, end - 1);
-  while ((at = EncodeShortSequences(at, shortEnd, out, escapes)) < pieceEnd) {
+// Encodes the sequences that start from `at` up to `until` one by one, straight to `out`; the text
+// ends at `end`. Moves `at` past them, or to a sequence that is not valid UTF-8 and returns false.
+bool EncodeSequences(const char*& at, const char* until, const char* end, char*& out,
+                     const ShortSequenceEscapes& escapes) {
+  const char* const shortEnd = std::min(until, end - 1);
+  while ((at = EncodeShortSequences(at, shortEnd, out, escapes)) < until) {
     const Utf8Sequence sequence = ReadUtf8Sequence({at, static_cast<std::size_t>(end - at)});
-    if (sequence.length == 0) {
-      output.Commit(static_cast<std::size_t>(out - start));
-      throw InvalidUtf8Error(offset + static_cast<std::uint64_t>(at - text.data()));
-    }
+    if (sequence.length == 0) return false;
     if (sequence.codePoint < 0x80)
       *out++ = static_cast<char>(sequence.codePoint);
     else
       out = WriteEscape(out, sequence.codePoint);
     at += sequence.length;
+  }
+  return true;
+}
+
+// Input bytes encoded from UTF-8 at a time: what they become, never more than an escape's room for
+// each byte and the longest escape after them, must fit in the output's buffer at once.
+constexpr std::size_t kUtf8Piece = (TextOutput::kMaxReserve - kLongestEscape) / kEscapeRoom;
+
+// Encodes the sequences that start in the first `piece` bytes of `text` straight into the output's
+// buffer, and returns how much of `text` they take. `offset` is where `text` stands in the whole
+// text, for the message of an invalid sequence; what came before it is written all the same. Blocks
+// of ASCII and two-byte sequences are read at once where the processor can; what is left, a block
+// at a time, sequence by sequence.
+std::size_t EncodeUtf8Piece(std::string_view text, std::size_t piece, TextOutput& output, std::uint64_t offset) {
+  const ShortSequenceEscapes& escapes = EscapesOfShortSequences();
+  char* const start = output.Reserve(piece * kEscapeRoom + kLongestEscape);
+  char* out = start;
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  const char* const pieceEnd = at + piece;
+  const char* const blocksEnd = std::min(pieceEnd, end - 1);  // a block's last byte is looked past
+  // A code point for each byte read, one more for a continuation byte past the piece, and the room
+  // that the reading may write past the last.
+  std::array<std::uint16_t, kUtf8Piece + 1 + 8> codePoints;
+  while (at < pieceEnd) {
+    std::size_t count = 0;
+    if (at < blocksEnd)
+      at += ReadShortSequences({at, static_cast<std::size_t>(end - at)}, static_cast<std::size_t>(blocksEnd - at),
+                               codePoints.data(), count);
+    out = EncodeAll(codePoints.data(), count, out, escapes);
+    if (at >= pieceEnd) break;
+    if (!EncodeSequences(at, std::min(at + kShortSequenceBlock, pieceEnd), end, out, escapes)) {
+      output.Commit(static_cast<std::size_t>(out - start));
+      throw InvalidUtf8Error(offset + static_cast<std::uint64_t>(at - text.data()));
+    }
   }
   output.Commit(static_cast<std::size_t>(out - start));
   return static_cast<std::size_t>(at - text.data());
@@ -180,7 +234,7 @@ InvalidUtf8Error::InvalidUtf8Error(std::uint64_t offset)
     : RefusedFileError("Byte " + std::to_string(offset) + " is not valid UTF-8") {}
 
 EncodingSummary EncodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
-  const EscapeTable& escapes = EscapesOf(codePage);
+  const ByteEscapes& escapes = EscapesOf(codePage);
   Utf8Detector utf8;
   for (std::string_view text = input.Peek(kLongestUtf8Sequence); !text.empty();
        text = input.Peek(kLongestUtf8Sequence)) {

@@ -118,6 +118,24 @@ TEST(EncodeEscapes, ExamplesAndEdgeCases) {
   for (const auto& c : cases) EXPECT_EQ(Encoded(c.codePage, c.input), c.output) << c.codePage << ' ' << Shown(c.input);
 }
 
+// The text encoded one byte at a time, as the pass must encode it whole.
+std::string ByteByByte(int codePage, const std::string& input) {
+  const CodePage& table = CodePage::ForNumber(codePage);
+  std::string expected;
+  for (unsigned char b : input) expected += b < 0x80 ? std::string(1, static_cast<char>(b)) : EscapeOf(table.ToUnicode(b));
+  return expected;
+}
+
+// The pass encodes bytes a few at a time: texts of every length up to a few such groups, of ASCII
+// and escapes of each size mixed, end in every place of a group.
+TEST(EncodeEscapes, EveryLengthOfShortText) {
+  const std::string mixed = "a\xC0 \xB9\xA0\xC1\x98{\xFF\x80}\r\n\xE0\x97z\xA8";
+  for (std::size_t length = 0; length <= mixed.size(); ++length) {
+    const std::string input = mixed.substr(0, length);
+    EXPECT_EQ(Encoded(1251, input), ByteByByte(1251, input)) << Shown(input);
+  }
+}
+
 // Upper-half bytes in long runs and around the buffer's edges give the same escapes as one by one.
 TEST(EncodeEscapes, LongTextsAsByteByByte) {
   std::string input;
@@ -125,9 +143,7 @@ TEST(EncodeEscapes, LongTextsAsByteByByte) {
     for (int b = 0; b < 256; ++b)
       if (b != 0x1A) input += static_cast<char>(b);
   for (int codePage : {866, 1251}) {
-    const CodePage& table = CodePage::ForNumber(codePage);
-    std::string expected;
-    for (unsigned char b : input) expected += b < 0x80 ? std::string(1, static_cast<char>(b)) : EscapeOf(table.ToUnicode(b));
+    const std::string expected = ByteByByte(codePage, input);
     const std::string encoded = Encoded(codePage, input);
     ASSERT_EQ(encoded.size(), expected.size()) << codePage;
     EXPECT_TRUE(encoded == expected) << codePage;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kirlat {
+
+// The bytes of a block, and so at least how far a caller that reads by sequences must go before
+// blocks are worth trying again.
+inline constexpr std::size_t kShortSequenceBlock = 16;
+
+// Reads UTF-8 text made of ASCII and two-byte sequences, which is the whole of Russian text, a block
+// of 16 bytes at a time: the code point of each character goes to `codePoints`, which has room for
+// as many as `text` has bytes, and 8 more. It reads from the start of `text`, where a sequence
+// starts, block after block while a block's sequences all start before `limit` (at most
+// text.size() - 1, so that a block's last byte can be looked past), and each block holds nothing
+// but ASCII and whole two-byte sequences of code points from 0x80; a block whose last sequence
+// runs past it takes its continuation byte too. It returns the number of bytes read and adds to
+// `count` the number of code points written; the caller reads the rest sequence by sequence.
+//
+// On x86-64 processors with SSSE3 the blocks are read with vector instructions, chosen at the first
+// call; elsewhere nothing is read this way, and the caller reads it all by sequences.
+std::size_t ReadShortSequences(std::string_view text, std::size_t limit, std::uint16_t* codePoints,
+                               std::size_t& count);
+
+// For tests, which compare the ways on the same texts: reading no blocks from now on, or again the
+// fastest way that the processor has.
+void UsePortableShortSequenceReading(bool portable);
+
+}  // namespace kirlat

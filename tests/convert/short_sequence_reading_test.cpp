@@ -1,0 +1,86 @@
+// Reading blocks of ASCII and two-byte sequences at once must encode what reading sequence by
+// sequence encodes, and refuse the same texts at the same byte, whatever stands where in a block.
+
+#include "convert/short_sequence_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include <kirlat/convert.h>
+#include "convert/escape_encoding.h"
+#include "tests/convert/pass_runner.h"
+
+namespace kirlat {
+namespace {
+
+using testing::Shown;
+
+// The UTF-8 pass from memory to memory, for the many texts below.
+std::string Encoded(const std::string& input) {
+  std::size_t read = 0;
+  TextInput in([&](char* buffer, std::size_t size) {
+    const std::size_t count = std::min(size, input.size() - read);
+    std::memcpy(buffer, input.data() + read, count);
+    read += count;
+    return count;
+  });
+  std::string encoded;
+  TextOutput out([&encoded](const char* data, std::size_t size) { encoded.append(data, size); });
+  EncodeEscapesFromUtf8(in, out);
+  out.Flush();
+  return encoded;
+}
+
+// The UTF-8 pass's output, or the message of its refusal, read by blocks where the processor can or
+// by sequences only.
+std::string EncodedOrRefused(bool portable, const std::string& input) {
+  UsePortableShortSequenceReading(portable);
+  std::string result;
+  try {
+    result = Encoded(input);
+  } catch (const InvalidUtf8Error& error) {
+    result = std::string("refused: ") + error.what();
+  }
+  UsePortableShortSequenceReading(false);
+  return result;
+}
+
+// Russian text in UTF-8 whose two-byte sequences fall at every place of a block, the last byte
+// included, so that the byte after a block continues a sequence.
+std::string Background(std::size_t size) {
+  std::string text;
+  while (text.size() < size) text += "\xD0\x94" "a\xD1\x8F \xD1\x91";
+  return text.substr(0, size);
+}
+
+// Each byte from 0x80 up, alone and followed by one to three continuation bytes, at every place of
+// three blocks, at the start of the text and around the end of the pass's first piece: valid and
+// invalid sequences, sequences cut short, and the background's own sequences cut in two.
+TEST(ShortSequenceReading, EncodesAndRefusesAsSequenceBySequence) {
+  const std::string tails[] = {"", "\x80", "\x80\xBF", "\xBF\x80\x80"};
+  for (const std::size_t prefix : {std::size_t{0}, std::size_t{1000}}) {
+    for (std::size_t at = 0; at < 3 * kShortSequenceBlock; ++at) {
+      for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+        for (const std::string& tail : tails) {
+          const std::string input =
+              Background(prefix + at) + static_cast<char>(byte) + tail + Background(2 * kShortSequenceBlock);
+          ASSERT_EQ(EncodedOrRefused(false, input), EncodedOrRefused(true, input)) << Shown(input);
+        }
+      }
+    }
+  }
+}
+
+// Text that blocks read whole, of every length up to a few blocks and past the end of a piece.
+TEST(ShortSequenceReading, EveryLengthOfShortSequences) {
+  for (std::size_t size = 0; size <= 1100; ++size) {
+    const std::string input = Background(size);
+    ASSERT_EQ(EncodedOrRefused(false, input), EncodedOrRefused(true, input)) << size;
+  }
+}
+
+}  // namespace
+}  // namespace kirlat
