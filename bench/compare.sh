@@ -84,13 +84,27 @@ perl_encode_table='exec perl -MEncode -pe '\''BEGIN { $e{chr $_} = sprintf("\\UN
 # Clears the run folder, and lets the disk settle, between timed runs.
 settle() { rm -rf "$work"/run/*; sync; }
 
+# Makes the memory that the next run writes into as warm as for any other run. This machine is a
+# virtual one whose host takes back memory that stays free a while: the first write to such memory
+# costs the writer several times the copy (a gigabyte's tosw was seen at 1.5 s of system time
+# against 0.3 s), and which run meets it depends on the order of the runs rather than on the
+# program. So before each timed run a file as large as the largest output is written and deleted.
+warm_size=0
+warm_memory() {
+  head -c "$warm_size" /dev/zero >"$work/run/warm"
+  rm -f "$work/run/warm"
+  sync
+}
+
 kirlat_run() {  # name action code_page input
   cp "$4" "$work/run/paper.tex"
   sync
+  warm_memory
   timed "$1" peak "$kirlat" "$2" "$3" "$work/run/paper.tex"
   settle
 }
 other_run() {  # name script input
+  warm_memory
   timed "$1" peak sh -c "$2" sh "$3" "$work/run/out"
   settle
 }
@@ -132,6 +146,7 @@ utf8=
 "$kirlat" --help | grep -q 65001 && utf8=yes
 sizes="SW $(mb "$(size_of "$work/sw.tex")"), Russian TeX $(mb "$(size_of "$work/tex1251.tex")") in 1251 and $(mb "$(size_of "$work/tex65001.tex")") in UTF-8, SW written $(mb "$(size_of "$work/sw1251.tex")")"
 [[ $utf8 ]] && converted tosw 65001 "$work/tex65001.tex" "$work/sw65001.tex"
+warm_size=$(( $(size_of "$work/sw1251.tex") * 11 / 10 ))
 
 echo "running the large documents, $runs runs..." >&2
 for ((i = 0; i < runs; i++)); do
