@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,16 +30,26 @@ constexpr std::size_t kHeld = kJoinable + 1;
 // A line, the position of its first "%" (npos if none), how many bytes may be read from its start
 // (at least its length, more where the input's buffer holds the line), and whether a lone LF ended
 // it: the first line's end decides the result's. A line longer than kHeld is outsized: it starts
-// with blanks that are counted and not held, or it continues past `text` in the reader, or both.
+// with more blanks than `text` holds, which the reader counts, or it continues past `text` in the
+// reader, or both. Kept to five words, which the merge's loop holds in registers.
 struct Line {
   std::string_view text;
   std::size_t sign;
   std::size_t readable;
   bool endsInLf;  // for a line that continues, told by the reader once it has been read
-  std::size_t skippedBlanks = 0;
   bool continues = false;
+  bool skipsBlanks = false;  // the reader tells how many, until it reads the next line
 
-  bool Outsized() const { return skippedBlanks != 0 || continues; }
+  bool Outsized() const { return skipsBlanks || continues; }
+
+  // The line made up anew, in place of its text and of the blanks before it: field by field, so
+  // that the merge's loop keeps its line in registers rather than copying it whole.
+  void Replace(std::string_view with) {
+    text = with;
+    sign = with.find('%');
+    readable = with.size();
+    skipsBlanks = false;
+  }
 };
 
 // Eight bytes of text at a time, in one number: most lines of a decoded SW document are a few bytes
@@ -140,6 +151,9 @@ class LineReader {
 
   bool LastEndWasLf() const { return lastEndWasLf_; }
 
+  // The blanks that start the last line read and that its text does not hold.
+  std::size_t SkippedBlanks() const { return skippedBlanks_; }
+
  private:
   // The position of the first match in two words in a row; twice the word's size if none.
   static std::size_t FirstInTwo(std::uint64_t first, std::uint64_t second) {
@@ -158,7 +172,9 @@ class LineReader {
     const std::string_view buffered = input_.Peek();
     const char* const text = buffered.data();
     std::size_t sign = npos;
-    for (std::size_t at = 0; at + words::kSize <= buffered.size() && at <= kHeld; at += words::kSize) {
+    // The words where a line held whole can end, and no more: one bound, like the buffer's.
+    const std::size_t scanned = std::min(buffered.size(), kHeld + words::kSize);
+    for (std::size_t at = 0; at + words::kSize <= scanned; at += words::kSize) {
       const std::uint64_t word = words::Load(text + at);
       if (const std::uint64_t signs = words::Matches(word, '%'); signs != 0 && sign == npos)
         sign = at + words::FirstMatch(signs);
@@ -198,7 +214,8 @@ class LineReader {
   }
 
   Line Gathering(std::size_t skippedBlanks, bool continues, bool endsInLf) {
-    return {spill_, spill_.find('%'), spill_.size(), endsInLf, skippedBlanks, continues};
+    skippedBlanks_ = skippedBlanks;
+    return {spill_, spill_.find('%'), spill_.size(), endsInLf, continues, skippedBlanks != 0};
   }
 
   // Moves past the blanks at the position, however many; returns how many.
@@ -226,6 +243,7 @@ class LineReader {
   TextInput& input_;
   std::string spill_;
   bool lastEndWasLf_ = false;
+  std::size_t skippedBlanks_ = 0;
 };
 
 // A line end as written: both of its bytes are always copied, a copy of a size known beforehand
@@ -378,36 +396,37 @@ bool JoinIfShort(LineBuffer& current, std::size_t& sign, const Line& next, Merge
 // piece would make a line too long to join at either end, and it may as well stay where it is: TeX
 // reads the two forms alike, since the "%" takes away the line end and the blanks after it. A line
 // of any length is then written with no more of it held than a piece that moves.
-bool PieceMoves(std::string_view piece, const Line& next, MergeCounting counting) {
-  return !IsBlank(next.text) && FitOnOneLine(piece, {}, counting);
+[[gnu::always_inline]] inline bool PieceMoves(std::string_view piece, std::string_view next, MergeCounting counting) {
+  return !IsBlank(next) && FitOnOneLine(piece, {}, counting);
 }
 
-// `next` with the piece at its front in place of its leading blanks, made up in `moved`.
-Line WithPiece(std::string_view piece, const Line& next, std::string& moved) {
+// The next line with the piece at its front in place of its leading blanks, made up in `moved`.
+// Given the next line's text rather than the line, so that the merge's loop keeps its lines in
+// registers.
+[[gnu::always_inline]] inline std::string_view WithPiece(std::string_view piece, std::string_view next,
+                                                         std::string& moved) {
   moved.assign(piece);
-  moved += next.text.substr(LeadingBlanks(next.text));
-  return {moved, moved.find('%'), moved.size(), next.endsInLf, 0, next.continues};
+  moved += next.substr(LeadingBlanks(next));
+  return moved;
 }
 
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
 // moves to the front of the next line, in place of the blanks that TeX would skip there; the next
 // line is then made up in `moved`. A blank right before the "%" leaves no piece. The line keeps its
 // "%" where it has no blank, where only blanks would remain of it, before a paragraph break, which
-// takes no piece, and where the piece does not move for its length (PieceMoves). Returns the next
-// line.
-Line MoveBrokenPiece(LineBuffer& current, const Line& next, std::string& moved, MergeCounting counting) {
+// takes no piece, and where the piece does not move for its length (PieceMoves).
+void MoveBrokenPiece(LineBuffer& current, Line& next, std::string& moved, MergeCounting counting) {
   const std::size_t n = current.Size();
   const std::size_t p = LastSpacePos(current.View());
-  if (p == 0 || IsBlank(current.View().substr(0, p))) return next;
+  if (p == 0 || IsBlank(current.View().substr(0, p))) return;
   if (p == n - 1) {
     current.DropLast();
-    return next;
+    return;
   }
   const std::string_view piece = current.View().substr(p, n - 1 - p);
-  if (!PieceMoves(piece, next, counting)) return next;
-  const Line withPiece = WithPiece(piece, next, moved);
+  if (!PieceMoves(piece, next.text, counting)) return;
+  next.Replace(WithPiece(piece, next.text, moved));
   current.Truncate(p);
-  return withPiece;
 }
 
 // Outsized lines, written as they are read. Such a line is never joined, so of its bytes only those
@@ -427,7 +446,7 @@ class OutsizedLines {
     read_ = 0;
     commentSign_ = npos;
     backslashes_ = 0;
-    PutBlanks(line.skippedBlanks);
+    if (line.skipsBlanks) PutBlanks(lines_.SkippedBlanks());
     const std::size_t blanks = LeadingBlanks(line.text);
     output_.PutText(line.text.substr(0, blanks));
     Read(line.text.substr(blanks));
@@ -436,9 +455,27 @@ class OutsizedLines {
     return lines_.LastEndWasLf();
   }
 
-  // Ends the line that Start read, as the merge ends a line that is not joined: false at the end of
-  // the text; otherwise `line` becomes the next line, with the broken piece at its front where it
-  // moves, and is started where it is outsized.
+  // Writes the outsized line and those that follow it up to the next line that is not outsized,
+  // which it returns; nothing at the end of the text.
+  std::optional<Line> Write(Line line, const LineEnd& lineEnd) {
+    Start(line);
+    if (!FinishAll(line, lineEnd)) return std::nullopt;
+    return line;
+  }
+
+  // Ends the line that Start read and the outsized lines after it, as the merge ends a line that
+  // is not joined: false at the end of the text; otherwise `line` becomes the next line that is
+  // not outsized.
+  bool FinishAll(Line& line, const LineEnd& lineEnd) {
+    do {
+      if (!Finish(line, lineEnd)) return false;
+    } while (line.Outsized());
+    return true;
+  }
+
+ private:
+  // Ends the line that Start read: false at the end of the text; otherwise `line` becomes the next
+  // line, with the broken piece at its front where it moves, and is started where it is outsized.
   bool Finish(Line& line, const LineEnd& lineEnd) {
     if (lines_.AtEndOfText()) {
       End(lineEnd);
@@ -449,8 +486,8 @@ class OutsizedLines {
       const std::string_view piece(tail_.data(), tail_.size() - 1);
       if (piece.empty()) {
         tail_.clear();
-      } else if (PieceMoves(piece, next, counting_)) {
-        next = WithPiece(piece, next, moved_);
+      } else if (PieceMoves(piece, next.text, counting_)) {
+        next.Replace(WithPiece(piece, next.text, moved_));
         tail_.clear();
       }
     }
@@ -460,7 +497,6 @@ class OutsizedLines {
     return true;
   }
 
- private:
   // The next bytes of the line, after its leading blanks.
   void Read(std::string_view part) {
     FollowCommentSign(part);
@@ -537,20 +573,18 @@ void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting countin
   OutsizedLines outsized(lines, output, counting);
   std::string moved;
   LineBuffer current;
-  Line line = lines.Next();
+  Line first = lines.Next();
   // One line end for the whole result, as an editor keeps a file's: that of the first line, which
   // an outsized line tells once it has been read.
-  const bool firstEndsInLf = line.Outsized() ? outsized.Start(line) : line.endsInLf;
+  const bool firstEndsInLf = first.Outsized() ? outsized.Start(first) : first.endsInLf;
   const LineEnd& lineEnd = firstEndsInLf ? kLf : kCrLf;
-  for (;;) {
-    while (line.Outsized())
-      if (!outsized.Finish(line, lineEnd)) return;
-    current.Append(line);
-    // The first "%" of `current` that could start a comment. A line that ended short holds no
-    // comment sign once its "%" is gone, and a join keeps every byte's run of backslashes before
-    // it, so after a join only the joined part can hold one.
-    std::size_t sign = line.sign;
-    if (lines.AtEndOfText()) break;
+  if (first.Outsized() && !outsized.FinishAll(first, lineEnd)) return;
+  current.Append(first);
+  // The first "%" of `current` that could start a comment. A line that ended short holds no comment
+  // sign once its "%" is gone, and a join keeps every byte's run of backslashes before it, so after
+  // a join only the joined part can hold one.
+  std::size_t sign = first.sign;
+  while (!lines.AtEndOfText()) {
     Line next = lines.Next();
     // A line with only blanks before its last byte is a blank line or a "%" after blanks alone,
     // neither of which is joined; a join only adds to what stands before the end, so this is asked
@@ -558,11 +592,17 @@ void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting countin
     if (HoldsTextBeforeItsEnd(current.View()))
       while (JoinIfShort(current, sign, next, counting)) next = lines.Next();
     if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign))
-      next = MoveBrokenPiece(current, next, moved, counting);
+      MoveBrokenPiece(current, next, moved, counting);
     output.PutText(current.Ended(lineEnd));
     current.Clear();
-    if (next.Outsized()) outsized.Start(next);
-    line = next;
+    if (next.Outsized()) {
+      // Written apart, so that the usual line stays in registers.
+      std::optional<Line> held = outsized.Write(next, lineEnd);
+      if (!held) return;
+      next = *held;
+    }
+    current.Append(next);
+    sign = next.sign;
   }
   output.PutText(current.Ended(lineEnd));
 }
