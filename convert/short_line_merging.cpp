@@ -449,9 +449,9 @@ class OutsizedLines {
     if (line.skipsBlanks) PutBlanks(lines_.SkippedBlanks());
     const std::size_t blanks = LeadingBlanks(line.text);
     output_.PutText(line.text.substr(0, blanks));
-    Read(line.text.substr(blanks));
+    Pass(line.text.substr(blanks));
     if (!line.continues) return line.endsInLf;
-    for (std::string_view part = lines_.Rest(); !part.empty(); part = lines_.Rest()) Read(part);
+    for (std::string_view part = lines_.Rest(); !part.empty(); part = lines_.Rest()) Pass(part);
     return lines_.LastEndWasLf();
   }
 
@@ -497,8 +497,8 @@ class OutsizedLines {
     return true;
   }
 
-  // The next bytes of the line, after its leading blanks.
-  void Read(std::string_view part) {
+  // The next bytes of the line, after its leading blanks: written, but for what may be its piece.
+  void Pass(std::string_view part) {
     FollowCommentSign(part);
     read_ += part.size();
     if (const std::size_t blank = part.rfind(' '); blank != npos) {
@@ -560,7 +560,7 @@ class OutsizedLines {
   const MergeCounting counting_;
   std::string moved_;
   std::string tail_;         // what follows the last blank read, or nothing
-  bool tailIsPiece_ = false; // what follows the last blank is held whole: it may be a piece to move
+  bool tailIsPiece_ = false;  // tail_ holds all that follows the last blank: it may be a piece
   std::size_t read_ = 0;     // bytes after the leading blanks
   std::size_t commentSign_ = npos;
   std::size_t backslashes_ = 0;  // in the run that ends the bytes read
