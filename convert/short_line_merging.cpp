@@ -1,9 +1,11 @@
 #include "short_line_merging.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,14 +17,39 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
+// The most bytes that two lines joined can hold: a UTF-8 character takes at most four. A longer
+// line is never joined, neither to the line before it nor to the line after it, so nothing of it
+// needs to be held but its start and its end.
+constexpr std::size_t kJoinable = 4 * kMergeLimit;
+
+// The most bytes that a line held whole may have, and the most of its leading blanks and of the
+// rest that the reader keeps of a longer one: one more than kJoinable, so that whatever is kept of
+// a longer line is still too long to be joined after a blank, and the rest after a "%".
+constexpr std::size_t kHeld = kJoinable + 1;
+
 // A line, the position of its first "%" (npos if none), how many bytes may be read from its start
 // (at least its length, more where the input's buffer holds the line), and whether a lone LF ended
-// it: the first line's end decides the result's.
+// it: the first line's end decides the result's. A line longer than kHeld is outsized: it starts
+// with more blanks than `text` holds, which the reader counts, or it continues past `text` in the
+// reader, or both. Kept to five words, which the merge's loop holds in registers.
 struct Line {
   std::string_view text;
   std::size_t sign;
   std::size_t readable;
-  bool endsInLf;
+  bool endsInLf;  // for a line that continues, told by the reader once it has been read
+  bool continues = false;
+  bool skipsBlanks = false;  // the reader tells how many, until it reads the next line
+
+  bool Outsized() const { return skipsBlanks || continues; }
+
+  // The line made up anew, in place of its text and of the blanks before it: field by field, so
+  // that the merge's loop keeps its line in registers rather than copying it whole.
+  void Replace(std::string_view with) {
+    text = with;
+    sign = with.find('%');
+    readable = with.size();
+    skipsBlanks = false;
+  }
 };
 
 // Eight bytes of text at a time, in one number: most lines of a decoded SW document are a few bytes
@@ -67,10 +94,23 @@ std::uint64_t LineEndsOrBelow(std::uint64_t word) {
 
 }  // namespace words
 
+// The position of the first CR or LF in the text; its size if there is none.
+std::size_t LineEndIn(std::string_view text) {
+  std::size_t at = 0;
+  for (; at + words::kSize <= text.size(); at += words::kSize) {
+    const std::uint64_t word = words::Load(text.data() + at);
+    if (words::LineEndsOrBelow(word) == 0) continue;
+    if (const std::uint64_t ends = words::LineEnds(word); ends != 0) return at + words::FirstMatch(ends);
+  }
+  while (at < text.size() && text[at] != '\r' && text[at] != '\n') ++at;
+  return at;
+}
+
 // The lines of the input, looked at where the input holds them: each line's end and its first
 // "%" come from one pass over its bytes, and the line is copied only as the merge joins it or keeps
 // it. A line ends at CR LF, at a lone CR or at a lone LF, as TeX reads lines; a line that the buffer
-// does not hold whole, with the byte after its end, is gathered into a string.
+// does not hold whole, with the byte after its end, or that is longer than kHeld, is gathered into
+// a string, as much of it as the string may hold: the rest is read by Rest.
 class LineReader {
  public:
   explicit LineReader(TextInput& input) : input_(input) {}
@@ -96,6 +136,24 @@ class LineReader {
     return LongLine();
   }
 
+  // The rest of a line that continues, a part at a time, moving past it; empty once the line has
+  // ended, its end then read (LastEndWasLf tells which it was).
+  std::string_view Rest() {
+    const std::string_view text = input_.Peek();
+    const std::size_t end = LineEndIn(text);
+    if (end > 0) {
+      input_.Skip(end);
+      return text.substr(0, end);
+    }
+    lastEndWasLf_ = SkipLineEnd();
+    return {};
+  }
+
+  bool LastEndWasLf() const { return lastEndWasLf_; }
+
+  // The blanks that start the last line read and that its text does not hold.
+  std::size_t SkippedBlanks() const { return skippedBlanks_; }
+
  private:
   // The position of the first match in two words in a row; twice the word's size if none.
   static std::size_t FirstInTwo(std::uint64_t first, std::uint64_t second) {
@@ -114,7 +172,9 @@ class LineReader {
     const std::string_view buffered = input_.Peek();
     const char* const text = buffered.data();
     std::size_t sign = npos;
-    for (std::size_t at = 0; at + words::kSize <= buffered.size(); at += words::kSize) {
+    // The words where a line held whole can end, and no more: one bound, like the buffer's.
+    const std::size_t scanned = std::min(buffered.size(), kHeld + words::kSize);
+    for (std::size_t at = 0; at + words::kSize <= scanned; at += words::kSize) {
       const std::uint64_t word = words::Load(text + at);
       if (const std::uint64_t signs = words::Matches(word, '%'); signs != 0 && sign == npos)
         sign = at + words::FirstMatch(signs);
@@ -122,32 +182,68 @@ class LineReader {
       const std::uint64_t ends = words::LineEnds(word);
       if (ends == 0) continue;
       const std::size_t end = at + words::FirstMatch(ends);
-      if (end + 1 >= buffered.size()) break;
+      if (end > kHeld || end + 1 >= buffered.size()) break;
       return Take(text, end, sign, buffered.size());
     }
     return Gathered();
   }
 
+  // Up to kHeld of the line's leading blanks and up to kHeld bytes of the rest: the whole line
+  // where it has no more, an outsized line otherwise.
   Line Gathered() {
-    spill_.clear();
-    bool lineFeed = false;
+    const std::size_t blanks = SkipBlanks();
+    spill_.assign(std::min(blanks, kHeld), ' ');
+    const std::size_t kept = spill_.size();
     for (std::string_view text = input_.Peek(); !text.empty(); text = input_.Peek()) {
-      const std::size_t end = text.find_first_of("\r\n");
-      spill_.append(text.substr(0, end));
-      if (end == npos) {
-        input_.Skip(text.size());
+      const std::size_t room = kHeld - (spill_.size() - kept);
+      // One byte past the room tells whether the line goes on past it.
+      const std::string_view looked = text.substr(0, room + 1);
+      const std::size_t end = LineEndIn(looked);
+      if (end == looked.size()) {
+        const std::size_t taken = std::min(room, looked.size());
+        spill_.append(looked.substr(0, taken));
+        input_.Skip(taken);
+        if (taken == room && looked.size() > room) return Gathering(blanks - kept, true, false);
         continue;
       }
-      lineFeed = text[end] == '\n';
-      input_.Skip(end + 1);
-      if (!lineFeed && input_.Peek().starts_with('\n')) input_.Skip(1);
-      break;
+      spill_.append(looked.substr(0, end));
+      input_.Skip(end);
+      return Gathering(blanks - kept, false, SkipLineEnd());
     }
-    return {spill_, spill_.find('%'), spill_.size(), lineFeed};
+    return Gathering(blanks - kept, false, false);
+  }
+
+  Line Gathering(std::size_t skippedBlanks, bool continues, bool endsInLf) {
+    skippedBlanks_ = skippedBlanks;
+    return {spill_, spill_.find('%'), spill_.size(), endsInLf, continues, skippedBlanks != 0};
+  }
+
+  // Moves past the blanks at the position, however many; returns how many.
+  std::size_t SkipBlanks() {
+    std::size_t blanks = 0;
+    for (std::string_view text = input_.Peek(); !text.empty(); text = input_.Peek()) {
+      const std::size_t run = std::min(text.find_first_not_of(' '), text.size());
+      blanks += run;
+      input_.Skip(run);
+      if (run < text.size()) break;
+    }
+    return blanks;
+  }
+
+  // Moves past the line end at the position, if there is one; returns whether it was a lone LF.
+  bool SkipLineEnd() {
+    const std::string_view text = input_.Peek();
+    if (text.empty()) return false;
+    input_.Skip(1);
+    if (text[0] == '\n') return true;
+    if (input_.Peek().starts_with('\n')) input_.Skip(1);
+    return false;
   }
 
   TextInput& input_;
   std::string spill_;
+  bool lastEndWasLf_ = false;
+  std::size_t skippedBlanks_ = 0;
 };
 
 // A line end as written: both of its bytes are always copied, a copy of a size known beforehand
@@ -295,35 +391,194 @@ bool JoinIfShort(LineBuffer& current, std::size_t& sign, const Line& next, Merge
   return true;
 }
 
+// Whether the piece of a word broken at a "%" moves to the front of `next`: not to a paragraph
+// break, and not where the piece could not stand on a line of its own within the limit. Such a
+// piece would make a line too long to join at either end, and it may as well stay where it is: TeX
+// reads the two forms alike, since the "%" takes away the line end and the blanks after it. A line
+// of any length is then written with no more of it held than a piece that moves.
+[[gnu::always_inline]] inline bool PieceMoves(std::string_view piece, std::string_view next, MergeCounting counting) {
+  return !IsBlank(next) && FitOnOneLine(piece, {}, counting);
+}
+
+// The next line with the piece at its front in place of its leading blanks, made up in `moved`.
+// Given the next line's text rather than the line, so that the merge's loop keeps its lines in
+// registers.
+[[gnu::always_inline]] inline std::string_view WithPiece(std::string_view piece, std::string_view next,
+                                                         std::string& moved) {
+  moved.assign(piece);
+  moved += next.substr(LeadingBlanks(next));
+  return moved;
+}
+
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
 // moves to the front of the next line, in place of the blanks that TeX would skip there; the next
 // line is then made up in `moved`. A blank right before the "%" leaves no piece. The line keeps its
-// "%" where it has no blank, where only blanks would remain of it, and before a paragraph break,
-// which takes no piece. Returns the next line.
-Line MoveBrokenPiece(LineBuffer& current, Line next, std::string& moved) {
+// "%" where it has no blank, where only blanks would remain of it, before a paragraph break, which
+// takes no piece, and where the piece does not move for its length (PieceMoves).
+void MoveBrokenPiece(LineBuffer& current, Line& next, std::string& moved, MergeCounting counting) {
   const std::size_t n = current.Size();
   const std::size_t p = LastSpacePos(current.View());
-  if (p == 0 || IsBlank(current.View().substr(0, p))) return next;
+  if (p == 0 || IsBlank(current.View().substr(0, p))) return;
   if (p == n - 1) {
     current.DropLast();
-  } else if (!IsBlank(next.text)) {
-    moved.assign(current.View().substr(p, n - 1 - p));
-    moved += next.text.substr(LeadingBlanks(next.text));
-    current.Truncate(p);
-    return {moved, moved.find('%'), moved.size(), next.endsInLf};
+    return;
   }
-  return next;
+  const std::string_view piece = current.View().substr(p, n - 1 - p);
+  if (!PieceMoves(piece, next.text, counting)) return;
+  next.Replace(WithPiece(piece, next.text, moved));
+  current.Truncate(p);
 }
+
+// Outsized lines, written as they are read. Such a line is never joined, so of its bytes only those
+// after its last blank are held to its end, while they may still be a piece that moves; and what
+// tells whether the line ends a line of text in "%", where its first comment sign stands, is
+// followed as the bytes go by.
+class OutsizedLines {
+ public:
+  OutsizedLines(LineReader& lines, TextOutput& output, MergeCounting counting)
+      : lines_(lines), output_(output), counting_(counting) {}
+
+  // Reads the line to its end, writing all of it but what may be its broken piece; returns whether
+  // a lone LF ended it.
+  bool Start(const Line& line) {
+    tail_.clear();
+    tailIsPiece_ = false;
+    read_ = 0;
+    commentSign_ = npos;
+    backslashes_ = 0;
+    if (line.skipsBlanks) PutBlanks(lines_.SkippedBlanks());
+    const std::size_t blanks = LeadingBlanks(line.text);
+    output_.PutText(line.text.substr(0, blanks));
+    Pass(line.text.substr(blanks));
+    if (!line.continues) return line.endsInLf;
+    for (std::string_view part = lines_.Rest(); !part.empty(); part = lines_.Rest()) Pass(part);
+    return lines_.LastEndWasLf();
+  }
+
+  // Writes the outsized line and those that follow it up to the next line that is not outsized,
+  // which it returns; nothing at the end of the text.
+  std::optional<Line> Write(Line line, const LineEnd& lineEnd) {
+    Start(line);
+    if (!FinishAll(line, lineEnd)) return std::nullopt;
+    return line;
+  }
+
+  // Ends the line that Start read and the outsized lines after it, as the merge ends a line that
+  // is not joined: false at the end of the text; otherwise `line` becomes the next line that is
+  // not outsized.
+  bool FinishAll(Line& line, const LineEnd& lineEnd) {
+    do {
+      if (!Finish(line, lineEnd)) return false;
+    } while (line.Outsized());
+    return true;
+  }
+
+ private:
+  // Ends the line that Start read: false at the end of the text; otherwise `line` becomes the next
+  // line, with the broken piece at its front where it moves, and is started where it is outsized.
+  bool Finish(Line& line, const LineEnd& lineEnd) {
+    if (lines_.AtEndOfText()) {
+      End(lineEnd);
+      return false;
+    }
+    Line next = lines_.Next();
+    if (EndsShortInSign()) {
+      const std::string_view piece(tail_.data(), tail_.size() - 1);
+      if (piece.empty()) {
+        tail_.clear();
+      } else if (PieceMoves(piece, next.text, counting_)) {
+        next.Replace(WithPiece(piece, next.text, moved_));
+        tail_.clear();
+      }
+    }
+    End(lineEnd);
+    if (next.Outsized()) Start(next);
+    line = next;
+    return true;
+  }
+
+  // The next bytes of the line, after its leading blanks: written, but for what may be its piece.
+  void Pass(std::string_view part) {
+    FollowCommentSign(part);
+    read_ += part.size();
+    if (const std::size_t blank = part.rfind(' '); blank != npos) {
+      output_.PutText(tail_);
+      output_.PutText(part.substr(0, blank + 1));
+      tail_.clear();
+      tailIsPiece_ = true;
+      part.remove_prefix(blank + 1);
+    }
+    if (tailIsPiece_ && tail_.size() + part.size() <= kHeld) {
+      tail_.append(part);
+      return;
+    }
+    output_.PutText(tail_);
+    output_.PutText(part);
+    tail_.clear();
+    tailIsPiece_ = false;
+  }
+
+  // The first comment sign: a "%" after an even run of backslashes, which may have begun in the
+  // parts before.
+  void FollowCommentSign(std::string_view part) {
+    if (commentSign_ != npos) return;
+    for (std::size_t at = part.find('%'); at != npos; at = part.find('%', at + 1)) {
+      std::size_t run = 0;
+      while (run < at && part[at - 1 - run] == '\\') ++run;
+      if (run == at) run += backslashes_;
+      if (run % 2 == 0) {
+        commentSign_ = read_ + at;
+        return;
+      }
+    }
+    std::size_t run = 0;
+    while (run < part.size() && part[part.size() - 1 - run] == '\\') ++run;
+    backslashes_ = run == part.size() ? backslashes_ + run : run;
+  }
+
+  // Does the line end in a "%" that breaks a line of text, after a blank that is not one of those
+  // that start it? Only such a line may leave its piece to the next.
+  bool EndsShortInSign() const {
+    return tailIsPiece_ && tail_.ends_with('%') && commentSign_ == read_ - 1;
+  }
+
+  void End(const LineEnd& lineEnd) {
+    output_.PutText(tail_);
+    output_.PutText({lineEnd.bytes, lineEnd.size});
+  }
+
+  void PutBlanks(std::size_t count) {
+    for (std::size_t n; count > 0; count -= n) {
+      n = std::min(count, TextOutput::kMaxReserve);
+      std::memset(output_.Reserve(n), ' ', n);
+      output_.Commit(n);
+    }
+  }
+
+  LineReader& lines_;
+  TextOutput& output_;
+  const MergeCounting counting_;
+  std::string moved_;
+  std::string tail_;         // what follows the last blank read, or nothing
+  bool tailIsPiece_ = false;  // tail_ holds all that follows the last blank: it may be a piece
+  std::size_t read_ = 0;     // bytes after the leading blanks
+  std::size_t commentSign_ = npos;
+  std::size_t backslashes_ = 0;  // in the run that ends the bytes read
+};
 
 }  // namespace
 
 void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting counting) {
   LineReader lines(input);
+  OutsizedLines outsized(lines, output, counting);
   std::string moved;
   LineBuffer current;
-  const Line first = lines.Next();
-  // One line end for the whole result, as an editor keeps a file's: that of the first line.
-  const LineEnd& lineEnd = first.endsInLf ? kLf : kCrLf;
+  Line first = lines.Next();
+  // One line end for the whole result, as an editor keeps a file's: that of the first line, which
+  // an outsized line tells once it has been read.
+  const bool firstEndsInLf = first.Outsized() ? outsized.Start(first) : first.endsInLf;
+  const LineEnd& lineEnd = firstEndsInLf ? kLf : kCrLf;
+  if (first.Outsized() && !outsized.FinishAll(first, lineEnd)) return;
   current.Append(first);
   // The first "%" of `current` that could start a comment. A line that ended short holds no comment
   // sign once its "%" is gone, and a join keeps every byte's run of backslashes before it, so after
@@ -337,9 +592,15 @@ void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting countin
     if (HoldsTextBeforeItsEnd(current.View()))
       while (JoinIfShort(current, sign, next, counting)) next = lines.Next();
     if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign))
-      next = MoveBrokenPiece(current, next, moved);
+      MoveBrokenPiece(current, next, moved, counting);
     output.PutText(current.Ended(lineEnd));
     current.Clear();
+    if (next.Outsized()) {
+      // Written apart, so that the usual line stays in registers.
+      std::optional<Line> held = outsized.Write(next, lineEnd);
+      if (!held) return;
+      next = *held;
+    }
     current.Append(next);
     sign = next.sign;
   }

@@ -30,6 +30,12 @@ std::size_t LastSpacePos(std::string_view line);
 //    stays where only blanks would remain of its line;
 //  - the blanks that start a line are dropped where the line is joined at a "%" or takes a moved
 //    piece: TeX skips them at the start of a line, not in the middle of one.
+// A piece longer than the limit, counted as the limit counts, does not move: its line keeps it and
+// its "%", as a line without a blank does. TeX reads the two forms alike, since a "%" at the end of
+// a line takes away the line end and the blanks that start the next line, and a piece that long
+// could never make a line within the limit anyway. With that, the pass holds little whatever the
+// length of a line: a line too long to be joined is written as it is read, and only what follows
+// its last blank is held to its end, as long as it could still be a piece that moves.
 void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting counting = MergeCounting::kBytes);
 
 }  // namespace kirlat

@@ -282,6 +282,32 @@ TEST(MergeShortLines, InUtf8TheLimitCountsCharacters) {
   }
 }
 
+// A piece that could not stand within the limit on a line of its own stays with its "%", on a line
+// held whole and on one longer than the input's buffer, which the pass does not hold.
+TEST(MergeShortLines, APieceLongerThanTheLimitStaysOnItsLine) {
+  const std::string zhe = "\xD0\x96", dash = "\xE2\x80\x94";
+  const struct {
+    MergeCounting counting;
+    std::string letter;
+    std::size_t letters;
+    bool moves;
+  } cases[] = {
+      {MergeCounting::kBytes, "w", 77, true},           {MergeCounting::kBytes, "w", 78, false},
+      {MergeCounting::kBytes, "\xC6", 78, false},       {MergeCounting::kUtf8Characters, zhe, 77, true},
+      {MergeCounting::kUtf8Characters, zhe, 78, false}, {MergeCounting::kUtf8Characters, dash, 77, true},
+      {MergeCounting::kUtf8Characters, dash, 78, false}, {MergeCounting::kUtf8Characters, "w", 78, false},
+  };
+  for (const auto& c : cases)
+    for (const std::string& before : {std::string("first words "), Letters(70000) + " "}) {
+      std::string piece;
+      for (std::size_t i = 0; i < c.letters; ++i) piece += c.letter;
+      SCOPED_TRACE(Shown(piece) + (c.counting == MergeCounting::kBytes ? " in bytes" : " in UTF-8") + " after " +
+                   std::to_string(before.size()) + " bytes");
+      const std::string text = Lines({before + piece + "%", "  next"});
+      EXPECT_EQ(Merged(text, c.counting), c.moves ? Lines({before, piece + "next"}) : text);
+    }
+}
+
 TEST(MergeShortLines, LastSpacePos) {
   const std::pair<std::string, std::size_t> cases[] = {
       {"", 0}, {"abc", 0}, {" ", 1}, {"a b", 2}, {"a b ", 4}, {"  x", 2}, {"a\tb", 0},

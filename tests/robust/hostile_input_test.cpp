@@ -299,7 +299,6 @@ struct LongLineCase {
   std::string piece;
   std::string converted;  // what each piece becomes
   std::string ending;     // what the conversion adds at the end
-  bool memoryBounded;     // the merge pass holds the line; the others stream it
 };
 
 TEST(HostileInput, A200MegabyteLineIsConvertedInBoundedMemory) {
@@ -309,9 +308,9 @@ TEST(HostileInput, A200MegabyteLineIsConvertedInBoundedMemory) {
   const std::string swPiece = sw + plain;
   const std::string texPiece = tex + plain;
   const std::vector<LongLineCase> cases = {
-      {ToSw(), texPiece, swPiece, "", true},
-      {FromSwPlain(), swPiece, texPiece, "", true},
-      {FromSwMerging(), swPiece, texPiece, "\r\n", false},
+      {ToSw(), texPiece, swPiece, ""},
+      {FromSwPlain(), swPiece, texPiece, ""},
+      {FromSwMerging(), swPiece, texPiece, "\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.conversion.name);
@@ -319,7 +318,7 @@ TEST(HostileInput, A200MegabyteLineIsConvertedInBoundedMemory) {
     const std::size_t pieces = WriteRepeated(folder / "line.tex", c.piece);
     const ChildResult run = RunIn(folder.Path(), c.conversion.On("line.tex"));
     ASSERT_TRUE(run.Succeeded()) << run.errors;
-    if (c.memoryBounded && !kSanitized) {
+    if (!kSanitized) {
       EXPECT_LT(run.maxResidentKiB, 32 << 10);
     }
     std::cout << "[ figures  ] " << c.conversion.name << ", 200 MB line: " << run.maxResidentKiB / 1024 << " MB resident\n";

@@ -1,0 +1,244 @@
+// The merge pass on lines longer than the input's buffer, against a plain model of the pass that
+// holds whole lines. The pass holds only the start and the end of a line too long to be joined, and
+// must still write what the model writes, wherever the reads of the input part the text.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/short_line_merging.h"
+#include "convert/text_input.h"
+#include "convert/text_output.h"
+#include "tests/support/shown_bytes.h"
+
+namespace kirlat {
+namespace {
+
+using testing::Shown;
+
+constexpr auto npos = std::string_view::npos;
+
+// ---- The model: the merge's rules on whole lines -------------------------------------------------
+
+std::size_t Characters(std::string_view text, MergeCounting counting) {
+  if (counting == MergeCounting::kBytes) return text.size();
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool IsBlank(std::string_view line) { return line.find_first_not_of(' ') == npos; }
+
+std::string_view WithoutLeadingBlanks(std::string_view line) {
+  return line.substr(std::min(line.find_first_not_of(' '), line.size()));
+}
+
+// The first "%" after an even run of backslashes.
+std::size_t CommentSign(std::string_view line) {
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line[at] != '%') continue;
+    std::size_t backslashes = 0;
+    while (backslashes < at && line[at - 1 - backslashes] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return at;
+  }
+  return npos;
+}
+
+// Ends in a blank or "%" outside a comment.
+bool EndsShort(std::string_view line) {
+  if (line.empty()) return false;
+  if (line.back() == ' ') return CommentSign(line) == npos;
+  return line.back() == '%' && CommentSign(line) == line.size() - 1;
+}
+
+bool Join(std::string& current, const std::string& next, MergeCounting counting) {
+  if (current.size() < 2 || IsBlank(std::string_view(current).substr(0, current.size() - 1))) return false;
+  if (!EndsShort(current) || IsBlank(next)) return false;
+  const bool atSign = current.back() == '%';
+  const std::string_view part = atSign ? WithoutLeadingBlanks(next) : next;
+  if (Characters(current, counting) + Characters(part, counting) > kMergeLimit) return false;
+  if (atSign) current.pop_back();
+  current += part;
+  return true;
+}
+
+void MovePiece(std::string& current, std::string& next, MergeCounting counting) {
+  if (!current.ends_with('%') || !EndsShort(current)) return;
+  const std::size_t blank = current.rfind(' ');
+  if (blank == npos || IsBlank(std::string_view(current).substr(0, blank))) return;
+  if (blank == current.size() - 2) {
+    current.pop_back();
+    return;
+  }
+  const std::string piece = current.substr(blank + 1, current.size() - blank - 2);
+  if (IsBlank(next) || Characters(piece, counting) > kMergeLimit) return;
+  next = piece + std::string(WithoutLeadingBlanks(next));
+  current.resize(blank + 1);
+}
+
+// Lines end at CR LF, CR or LF; the empty text is one empty line.
+std::vector<std::string> LinesOf(std::string_view text) {
+  std::vector<std::string> lines;
+  do {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(std::min(text.size(), end + (text.substr(end, 2) == "\r\n" ? 2 : 1)));
+  } while (!text.empty());
+  return lines;
+}
+
+std::string ModelMerge(std::string_view text, MergeCounting counting) {
+  const std::vector<std::string> lines = LinesOf(text);
+  const std::size_t firstEnd = text.find_first_of("\r\n");
+  const std::string end = firstEnd != npos && text[firstEnd] == '\n' ? "\n" : "\r\n";
+  std::size_t taken = 0;
+  // Past the last line the pass reads an empty one.
+  const auto take = [&] { return taken < lines.size() ? lines[taken++] : std::string(); };
+  std::string result;
+  std::string current = take();
+  while (taken < lines.size()) {
+    std::string next = take();
+    while (Join(current, next, counting)) next = take();
+    MovePiece(current, next, counting);
+    result += current + end;
+    current = next;
+  }
+  return result + current + end;
+}
+
+// ---- The pass, read in pieces of many sizes ------------------------------------------------------
+
+// Reads of one byte, of a few, of odd sizes and of as much as is asked, so that line ends, CR LF
+// pairs, runs of backslashes and the limits of what the pass holds fall anywhere in a read. One
+// text in three is read a byte or a few at a time throughout.
+TextInput::Source OddReads(const std::string& text, unsigned seed) {
+  const std::size_t sizes = seed % 3 == 0 ? 3 : 8;
+  return [&text, sizes, at = std::size_t(0), random = std::mt19937(seed)](char* buffer, std::size_t size) mutable {
+    static constexpr std::size_t kSizes[] = {1, 2, 3, 7, 64, 309, 4093, TextInput::kBufferSize};
+    const std::size_t count = std::min({size, text.size() - at, kSizes[random() % sizes]});
+    std::memcpy(buffer, text.data() + at, count);
+    at += count;
+    return count;
+  };
+}
+
+std::string Merged(const std::string& text, MergeCounting counting, unsigned seed) {
+  std::string result;
+  TextInput input(OddReads(text, seed));
+  TextOutput output([&result](const char* data, std::size_t size) { result.append(data, size); });
+  MergeShortLines(input, output, counting);
+  output.Flush();
+  return result;
+}
+
+// ---- Documents of long lines ---------------------------------------------------------------------
+
+// Lines short, near the most that can be joined, near the input's buffer and past it; with words
+// and without a blank; after no blanks, a few or long runs of them; ending in a blank, in "%" after
+// a short piece, a piece at the limit or a long one, in "%" after a blank, in a comment, in "\%",
+// after long runs of backslashes; blank lines of any length; CR LF, LF, CR or a mixture.
+class LongLineDocuments {
+ public:
+  LongLineDocuments(unsigned seed, MergeCounting counting) : random_(seed), counting_(counting) {}
+
+  std::string Next() {
+    lineEnds_ = Below(4);
+    std::string text;
+    for (unsigned lines = 1 + Below(8); lines > 0; --lines) text += Line() + LineEnd();
+    if (Below(3) == 0) text.erase(text.find_last_not_of("\r\n") + 1);
+    return text;
+  }
+
+ private:
+  unsigned Below(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random_); }
+
+  std::size_t Length() {
+    switch (Below(5)) {
+      case 0: return Below(12);
+      case 1: return 300 + Below(20);
+      case 2: return 600 + Below(40);
+      case 3: return TextInput::kBufferSize - 8 + Below(16);
+      default: return TextInput::kBufferSize + Below(2 * TextInput::kBufferSize);
+    }
+  }
+
+  // A letter: Cyrillic, two bytes in UTF-8, or Latin.
+  std::string Letter() {
+    if (Below(2) == 0) return std::string(1, static_cast<char>('a' + Below(26)));
+    if (counting_ == MergeCounting::kBytes) return std::string(1, static_cast<char>(0xC0 + Below(64)));
+    return std::string{'\xD0', static_cast<char>(0x90 + Below(32))};
+  }
+
+  // About `length` characters, with blanks between words or none.
+  std::string Text(std::size_t length, bool words) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += words && i > 0 && Below(6) == 0 ? " " : Letter();
+    return text;
+  }
+
+  std::string Piece() {
+    static const std::size_t kLengths[] = {1, 5, kMergeLimit - 1, kMergeLimit, kMergeLimit + 1, 400};
+    return Text(kLengths[Below(std::size(kLengths))], false);
+  }
+
+  std::string Ending() {
+    switch (Below(10)) {
+      case 0: return "";
+      case 1: return " ";
+      case 2: return "%";
+      case 3: return " %";
+      case 4: return " " + Piece() + "%";
+      case 5: return " % note" + std::string(Below(2) == 0 ? " " : "%");
+      case 6: return " 50\\% of " + Piece() + "%";
+      case 7: return " " + std::string(Below(2) == 0 ? 2 : Length(), '\\') + "%";
+      case 8: return " \\\\" + std::string(Below(2) == 0 ? 1 : Length() | 1, '\\') + "%";
+      default: return " " + Piece() + std::string(Below(2), '\\') + "%";
+    }
+  }
+
+  std::string Line() {
+    std::string line(Below(3) == 0 ? Length() : Below(3), ' ');
+    if (Below(8) == 0) return line;
+    line += Text(Length(), Below(3) != 0);
+    return line + Ending();
+  }
+
+  std::string LineEnd() {
+    static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+    return kEnds[lineEnds_ < 3 ? lineEnds_ : Below(3)];
+  }
+
+  std::mt19937 random_;
+  MergeCounting counting_;
+  unsigned lineEnds_ = 0;  // CR LF, LF, CR, or a mixture
+};
+
+// Where the results part, for a failure message that a long line would drown.
+std::string FromWhereTheyPart(const std::string& merged, const std::string& expected) {
+  const std::size_t at = std::mismatch(merged.begin(), merged.begin() + std::min(merged.size(), expected.size()),
+                                       expected.begin()).first - merged.begin();
+  const std::size_t from = at < 40 ? 0 : at - 40;
+  return "at byte " + std::to_string(at) + " of " + std::to_string(merged.size()) + " (expected " +
+         std::to_string(expected.size()) + "): " + Shown(merged.substr(from, 100)) + "\nexpected " +
+         Shown(expected.substr(from, 100));
+}
+
+TEST(LongLineMerging, WritesWhatAWholeLineMergeWrites) {
+  for (const MergeCounting counting : {MergeCounting::kBytes, MergeCounting::kUtf8Characters}) {
+    LongLineDocuments documents(20261222 + static_cast<unsigned>(counting), counting);
+    for (unsigned i = 0; i < 150; ++i) {
+      const std::string document = documents.Next();
+      const std::string merged = Merged(document, counting, i);
+      const std::string expected = ModelMerge(document, counting);
+      ASSERT_TRUE(merged == expected) << (counting == MergeCounting::kBytes ? "bytes" : "UTF-8") << ", document " << i
+                                      << ": " << FromWhereTheyPart(merged, expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kirlat
