@@ -230,17 +230,44 @@ bool SyscallTracer::NextEntry(Call& call) {
   }
 }
 
+namespace {
+
+// Calls that map, unmap or advise on memory: a memory allocator makes them when it likes (the
+// sanitizers' releases memory on a timer, so a slower run makes more), and they touch no file, so
+// a kill before one shows nothing that a kill before the next file call does not.
+bool ManagesMemory(long number) {
+  switch (number) {
+    case SYS_mmap:
+    case SYS_munmap:
+    case SYS_mremap:
+    case SYS_mprotect:
+    case SYS_madvise:
+    case SYS_brk:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool SyscallTracer::NextCountedEntry(Call& call) {
+  while (NextEntry(call))
+    if (!ManagesMemory(call.number)) return true;
+  return false;
+}
+
 std::vector<SyscallTracer::Call> SyscallTracer::RecordAll() {
   std::vector<Call> calls;
-  for (Call call; NextEntry(call);) calls.push_back(call);
+  for (Call call; NextCountedEntry(call);) calls.push_back(call);
   return calls;
 }
 
 bool SyscallTracer::KillBeforeCall(std::size_t count) {
   Call call;
   for (std::size_t made = 0; made < count; ++made)
-    if (!NextEntry(call)) return false;
-  if (!NextEntry(call)) return false;
+    if (!NextCountedEntry(call)) return false;
+  if (!NextCountedEntry(call)) return false;
   child_.Kill();
   return true;
 }

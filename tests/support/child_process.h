@@ -79,15 +79,17 @@ class SyscallTracer {
   };
 
   explicit SyscallTracer(ChildProcess& child);
-  // The system calls the child enters until it ends, in order.
+  // The system calls the child enters until it ends, in order, but those that manage memory.
   std::vector<Call> RecordAll();
-  // Lets the child make `count` system calls, then kills it on entry to the next one. False when
-  // it ended first.
+  // Lets the child make `count` system calls, not counting those that manage memory, then kills it
+  // on entry to the next one. False when it ended first.
   bool KillBeforeCall(std::size_t count);
 
  private:
   // Resumes the child up to its next system call entry; false when it has ended.
   bool NextEntry(Call& call);
+  // The same, up to the next call that does not manage memory.
+  bool NextCountedEntry(Call& call);
   std::string ReadString(unsigned long long address) const;
 
   ChildProcess& child_;
