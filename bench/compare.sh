@@ -85,13 +85,14 @@ perl_encode_table='exec perl -MEncode -pe '\''BEGIN { $e{chr $_} = sprintf("\\UN
 settle() { rm -rf "$work"/run/*; sync; }
 
 # Makes the memory that the next run writes into as warm as for any other run. This machine is a
-# virtual one whose host takes back memory that stays free a while: the first write to such memory
-# costs the writer several times the copy (a gigabyte's tosw was seen at 1.5 s of system time
-# against 0.3 s), and which run meets it depends on the order of the runs rather than on the
-# program. So before each timed run a file as large as the largest output is written and deleted.
+# virtual one whose host takes back memory that stays free a while, in large blocks: the first write
+# to such memory costs the writer several times the copy. Writes of 256 KiB, kirlat's, fill the
+# page cache with large pages, which come from those blocks; cp's smaller ones do not, so without
+# this a gigabyte's tosw was seen at 1.2 s of system time against its 0.3 s. Before each timed run
+# a file as large as the largest output is written in kirlat's blocks, and deleted.
 warm_size=0
 warm_memory() {
-  head -c "$warm_size" /dev/zero >"$work/run/warm"
+  dd if=/dev/zero of="$work/run/warm" bs=256K count=$((warm_size >> 18)) status=none
   rm -f "$work/run/warm"
   sync
 }
@@ -149,16 +150,22 @@ sizes="SW $(mb "$(size_of "$work/sw.tex")"), Russian TeX $(mb "$(size_of "$work/
 warm_size=$(( $(size_of "$work/sw1251.tex") * 11 / 10 ))
 
 echo "running the large documents, $runs runs..." >&2
-for ((i = 0; i < runs; i++)); do
-  kirlat_run fromsw-1251 fromsw 1251 "$work/sw.tex"
-  other_run copy-sw "$durable_copy" "$work/sw.tex"
-  [[ $utf8 ]] && kirlat_run fromsw-65001 fromsw 65001 "$work/sw.tex"
-  kirlat_run tosw-1251 tosw 1251 "$work/tex1251.tex"
-  other_run copy-sw1251 "$durable_copy" "$work/sw1251.tex"
-  if [[ $utf8 ]]; then
-    kirlat_run tosw-65001 tosw 65001 "$work/tex65001.tex"
-    other_run copy-sw65001 "$durable_copy" "$work/sw65001.tex"
+# A pair of runs, kirlat's and its floor's, in turn first: whatever the run before leaves behind
+# (memory to take back, blocks to discard) then falls on each as often.
+pair() {  # run number, then kirlat_run's arguments, then other_run's
+  if (($1 % 2 == 0)); then
+    kirlat_run "$2" "$3" "$4" "$5"
+    other_run "$6" "$7" "$8"
+  else
+    other_run "$6" "$7" "$8"
+    kirlat_run "$2" "$3" "$4" "$5"
   fi
+}
+for ((i = 0; i < runs; i++)); do
+  pair "$i" fromsw-1251 fromsw 1251 "$work/sw.tex" copy-sw "$durable_copy" "$work/sw.tex"
+  [[ $utf8 ]] && kirlat_run fromsw-65001 fromsw 65001 "$work/sw.tex"
+  pair "$i" tosw-1251 tosw 1251 "$work/tex1251.tex" copy-sw1251 "$durable_copy" "$work/sw1251.tex"
+  [[ $utf8 ]] && pair "$i" tosw-65001 tosw 65001 "$work/tex65001.tex" copy-sw65001 "$durable_copy" "$work/sw65001.tex"
 done
 # For the record only, once each: they take up to half a minute a run.
 echo "running iconv and Perl once..." >&2
