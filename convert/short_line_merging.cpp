@@ -256,9 +256,28 @@ struct LineEnd {
 constexpr LineEnd kCrLf{{'\r', '\n'}, 2};
 constexpr LineEnd kLf{{'\n', '\n'}, 1};
 
+// The characters of a UTF-8 text: its bytes but those that continue a character, which have their
+// high bit set and the next one clear. Counted eight bytes at a time, the continuing bytes of a
+// word summed by one multiplication: the machine's own bit count is not one the build may assume,
+// and the library's stands in for it with a call.
+std::size_t Utf8Characters(std::string_view text) {
+  std::size_t continuing = 0;
+  std::size_t at = 0;
+  for (; at + words::kSize <= text.size(); at += words::kSize) {
+    const std::uint64_t word = words::Load(text.data() + at);
+    const std::uint64_t flags = (word & ~(word << 1) & words::kHighBits) >> 7;
+    continuing += static_cast<std::size_t>((flags * words::kOnes) >> 56);
+  }
+  for (; at < text.size(); ++at) continuing += (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  return text.size() - continuing;
+}
+
 // The line being made up. Most lines joined to it are a few bytes long, where a library copy of
 // each costs more than its bytes: such a line goes in as one block of a fixed size, read from the
 // input's buffer past the line's end and written into room kept past the line being made up.
+// Its UTF-8 characters are counted as the limit asks for them, and a count is kept of as far as it
+// went: a line of Russian text is longer in bytes than the limit long before it holds as many
+// characters, and would otherwise be counted whole at every join tried.
 class LineBuffer {
  public:
   LineBuffer() : bytes_(new char[capacity_]) {}
@@ -267,9 +286,28 @@ class LineBuffer {
   std::size_t Size() const { return size_; }
   bool Empty() const { return size_ == 0; }
   char Last() const { return bytes_[size_ - 1]; }
-  void DropLast() { --size_; }
-  void Truncate(std::size_t size) { size_ = size; }
-  void Clear() { size_ = 0; }
+  void DropLast() { Truncate(size_ - 1); }
+  // Where counted bytes are dropped the count starts again: taking them back from it would mean
+  // counting them once more, and a line is cut only as it is finished.
+  void Truncate(std::size_t size) {
+    size_ = size;
+    if (counted_ > size) counted_ = characters_ = 0;
+  }
+  void Clear() { size_ = counted_ = characters_ = 0; }
+
+  // The UTF-8 characters of the line; only the bytes added since the last count are counted.
+  std::size_t Characters() {
+    characters_ += Utf8Characters(View().substr(counted_));
+    counted_ = size_;
+    return characters_;
+  }
+
+  // Tells the line's characters, as the caller counted them when it joined a counted line and a
+  // counted part.
+  void SetCharacters(std::size_t characters) {
+    counted_ = size_;
+    characters_ = characters;
+  }
 
   // The line followed by `end`, to be written in one piece.
   std::string_view Ended(const LineEnd& end) {
@@ -303,6 +341,8 @@ class LineBuffer {
   std::size_t capacity_ = 256;
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;
+  std::size_t counted_ = 0;  // the bytes at the front whose characters are counted
+  std::size_t characters_ = 0;
 };
 
 // The first "%" that starts a comment: one not escaped by an odd run of backslashes before it.
@@ -329,29 +369,6 @@ std::size_t FirstCommentSign(std::string_view line, std::size_t sign) {
   return line.back() == '%' && FirstCommentSign(line, sign) == line.size() - 1;
 }
 
-// The characters of a UTF-8 text: its bytes but those that continue a character, which have their
-// high bit set and the next one clear. Counted eight bytes at a time: a line of Russian text is
-// counted at every join tried, and is twice its letters long.
-std::size_t Utf8Characters(std::string_view text) {
-  std::size_t continuing = 0;
-  std::size_t at = 0;
-  for (; at + words::kSize <= text.size(); at += words::kSize) {
-    const std::uint64_t word = words::Load(text.data() + at);
-    continuing += static_cast<std::size_t>(std::popcount(word & ~(word << 1) & words::kHighBits));
-  }
-  for (; at < text.size(); ++at) continuing += (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-  return text.size() - continuing;
-}
-
-// Whether two lines together hold at most the limit's characters. A UTF-8 character takes one to
-// four bytes, so the bytes alone decide most lines; the others are counted, and they are short.
-bool FitOnOneLine(std::string_view current, std::string_view next, MergeCounting counting) {
-  const std::size_t bytes = current.size() + next.size();
-  if (bytes <= kMergeLimit) return true;
-  if (counting == MergeCounting::kBytes || bytes > 4 * kMergeLimit) return false;
-  return Utf8Characters(current) + Utf8Characters(next) <= kMergeLimit;
-}
-
 // The blanks that a line starts with, which TeX skips there.
 std::size_t LeadingBlanks(std::string_view line) {
   std::size_t blanks = 0;
@@ -370,6 +387,14 @@ bool HoldsTextBeforeItsEnd(std::string_view line) {
   return line.size() >= 2 && (line.front() != ' ' || !IsBlank(line.substr(0, line.size() - 1)));
 }
 
+// Whether the text holds at most the limit's characters. A UTF-8 character takes one to four bytes,
+// so the bytes alone decide most texts.
+bool WithinLimit(std::string_view text, MergeCounting counting) {
+  if (text.size() <= kMergeLimit) return true;
+  if (counting == MergeCounting::kBytes || text.size() > kJoinable) return false;
+  return Utf8Characters(text) <= kMergeLimit;
+}
+
 // Joins `next` to the end of `current`, which holds text before its end, where `current` ends a
 // line of text in a blank or "%" and the two fit within the limit. After a "%" the "%" goes, and so
 // do the blanks that start `next`, which TeX skips at the start of a line but would read in the
@@ -383,11 +408,16 @@ bool JoinIfShort(LineBuffer& current, std::size_t& sign, const Line& next, Merge
   // where a guess that is wrong on every other line costs more than the choice.
   const std::size_t dropped = blanks & -static_cast<std::size_t>(atSign);
   const std::string_view part(next.text.data() + dropped, next.text.size() - dropped);
-  if (!FitOnOneLine(current.View(), part, counting) || blanks == next.text.size() || !EndsShort(current.View(), sign))
-    return false;
+  const std::size_t bytes = current.Size() + part.size();
+  // The bytes alone decide, as for WithinLimit, but for UTF-8 lines of more bytes than the limit.
+  const bool counts = counting == MergeCounting::kUtf8Characters && bytes > kMergeLimit && bytes <= kJoinable;
+  const std::size_t length = counts ? current.Characters() + Utf8Characters(part) : bytes;
+  if (length > kMergeLimit || blanks == next.text.size() || !EndsShort(current.View(), sign)) return false;
   current.Truncate(current.Size() - atSign);
   sign = next.sign == npos ? npos : current.Size() + next.sign - dropped;
   current.Append({part, npos, next.readable - dropped, next.endsInLf});
+  // The "%" that went was one character.
+  if (counts) current.SetCharacters(length - atSign);
   return true;
 }
 
@@ -397,7 +427,7 @@ bool JoinIfShort(LineBuffer& current, std::size_t& sign, const Line& next, Merge
 // reads the two forms alike, since the "%" takes away the line end and the blanks after it. A line
 // of any length is then written with no more of it held than a piece that moves.
 [[gnu::always_inline]] inline bool PieceMoves(std::string_view piece, std::string_view next, MergeCounting counting) {
-  return !IsBlank(next) && FitOnOneLine(piece, {}, counting);
+  return !IsBlank(next) && WithinLimit(piece, counting);
 }
 
 // The next line with the piece at its front in place of its leading blanks, made up in `moved`.
