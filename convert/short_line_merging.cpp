@@ -293,7 +293,6 @@ class LineBuffer {
   std::size_t Size() const { return size_; }
   bool Empty() const { return size_ == 0; }
   char Last() const { return bytes_[size_ - 1]; }
-  void DropLast() { --size_; }
   void Truncate(std::size_t size) { size_ = size; }
   void Clear() { size_ = 0; }
   // How many bytes may be read from the line's start: its room, all of it set.
@@ -459,19 +458,23 @@ bool JoinIfShort(LineBuffer& current, CharacterCount& characters, std::size_t& s
 // moves to the front of the next line, in place of the blanks that TeX would skip there; the next
 // line is then made up in `moved`. A blank right before the "%" leaves no piece. The line keeps its
 // "%" where it has no blank, where only blanks would remain of it, before a paragraph break, which
-// takes no piece, and where the piece does not move for its length (PieceMoves).
-void MoveBrokenPiece(LineBuffer& current, Line& next, std::string& moved, MergeCounting counting) {
-  const std::size_t n = current.Size();
-  const std::size_t p = LastSpacePos(current.View());
-  if (p == 0 || IsBlank(current.View().substr(0, p))) return;
-  if (p == n - 1) {
-    current.DropLast();
-    return;
-  }
-  const std::string_view piece = current.View().substr(p, n - 1 - p);
-  if (!PieceMoves(piece, next.text, counting)) return;
-  next.Replace(WithPiece(piece, next.text, moved));
-  current.Truncate(p);
+// takes no piece, and where the piece does not move for its length (PieceMoves). Given the texts
+// rather than the lines, and telling what is kept of the line rather than cutting it, so that the
+// merge's loop keeps its lines in registers rather than in memory for the call.
+struct BrokenPiece {
+  std::size_t kept;  // of the line, all of it where nothing goes
+  bool moved;        // the next line is in `moved`
+};
+
+BrokenPiece MoveBrokenPiece(std::string_view line, std::string_view next, std::string& moved, MergeCounting counting) {
+  const std::size_t n = line.size();
+  const std::size_t p = LastSpacePos(line);
+  if (p == 0 || IsBlank(line.substr(0, p))) return {n, false};
+  if (p == n - 1) return {n - 1, false};
+  const std::string_view piece = line.substr(p, n - 1 - p);
+  if (!PieceMoves(piece, next, counting)) return {n, false};
+  WithPiece(piece, next, moved);
+  return {p, true};
 }
 
 // Outsized lines, written as they are read. Such a line is never joined, so of its bytes only those
@@ -638,8 +641,11 @@ void Merge(TextInput& input, TextOutput& output) {
     // once for each line made up rather than at every join.
     if (HoldsTextBeforeItsEnd(current.View()))
       while (JoinIfShort<kCounting>(current, characters, sign, next)) next = lines.Next();
-    if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign))
-      MoveBrokenPiece(current, next, moved, kCounting);
+    if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign)) {
+      const BrokenPiece piece = MoveBrokenPiece(current.View(), next.text, moved, kCounting);
+      current.Truncate(piece.kept);
+      if (piece.moved) next.Replace(moved);
+    }
     output.PutText(current.Ended(lineEnd));
     current.Clear();
     characters.Clear();
