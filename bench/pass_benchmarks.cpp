@@ -70,6 +70,7 @@ class Documents {
  public:
   const std::string sw = folder_ / "sw.tex";
   const std::string decoded = folder_ / "decoded.tex";
+  const std::string decodedUtf8 = folder_ / "decodedutf8.tex";
   const std::string tex1251 = folder_ / "tex1251.tex";
   const std::string tex866 = folder_ / "tex866.tex";
   const std::string texUtf8 = folder_ / "texutf8.tex";
@@ -82,6 +83,7 @@ class Documents {
     kirlat::testing::WriteFile(tex866, kirlat::bench::MakeDocument(DocumentForm::kTeX866, documentSize, 1));
     kirlat::testing::WriteFile(texUtf8, InUtf8(kirlat::testing::ReadFile(tex1251)));
     RunOnce(sw, decoded, Decode1251);
+    RunOnce(sw, decodedUtf8, [](TextInput& in, TextOutput& out) { kirlat::DecodeEscapesToUtf8(in, out); });
   }
 };
 
@@ -101,6 +103,14 @@ void DecodeEscapesUtf8(benchmark::State& state) {
 
 void MergeShortLines(benchmark::State& state) {
   RunPass(state, Documents::Get().decoded, [](TextInput& in, TextOutput& out) { kirlat::MergeShortLines(in, out); });
+}
+
+// The merge of the same paper in UTF-8, where the limit counts characters: the time compares with
+// MergeShortLines, the bytes per second do not.
+void MergeShortLinesUtf8(benchmark::State& state) {
+  RunPass(state, Documents::Get().decodedUtf8, [](TextInput& in, TextOutput& out) {
+    kirlat::MergeShortLines(in, out, kirlat::MergeCounting::kUtf8Characters);
+  });
 }
 
 // Decoding and merging in one pass, as fromsw with merging runs them: the merge reads the decoded
@@ -146,6 +156,7 @@ void EncodeEscapes866(benchmark::State& state) {
 BENCHMARK(DecodeEscapes1251)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeEscapesUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(MergeShortLinesUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeAndMerge1251)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeAndMergeUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeEscapes1251)->Unit(benchmark::kMillisecond);

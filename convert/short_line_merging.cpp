@@ -256,20 +256,47 @@ struct LineEnd {
 constexpr LineEnd kCrLf{{'\r', '\n'}, 2};
 constexpr LineEnd kLf{{'\n', '\n'}, 1};
 
+// The bytes of the word that continue a UTF-8 character: those with their high bit set and the next
+// one clear, summed by one multiplication. The machine's own bit count is not one the build may
+// assume, and the library's stands in for it with a call.
+std::size_t ContinuingBytes(std::uint64_t word) {
+  const std::uint64_t flags = (word & ~(word << 1) & words::kHighBits) >> 7;
+  return static_cast<std::size_t>((flags * words::kOnes) >> 56);
+}
+
+// The characters of a UTF-8 text, counted eight bytes at a time. `readable` is how many bytes may be
+// read from the text's start, at least its size: where a word past its end may be read, its last
+// bytes are counted in one word rather than one by one. Most lines joined are a few bytes long.
+std::size_t Utf8Characters(std::string_view text, std::size_t readable) {
+  std::size_t continuing = 0;
+  std::size_t at = 0;
+  for (; at + words::kSize <= text.size(); at += words::kSize) continuing += ContinuingBytes(words::Load(text.data() + at));
+  const std::size_t rest = text.size() - at;
+  if (rest > 0 && at + words::kSize <= readable) {
+    const std::uint64_t kept = (std::uint64_t{1} << (8 * rest)) - 1;
+    continuing += ContinuingBytes(words::Load(text.data() + at) & kept);
+  } else {
+    for (; at < text.size(); ++at) continuing += (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  }
+  return text.size() - continuing;
+}
+
 // The line being made up. Most lines joined to it are a few bytes long, where a library copy of
 // each costs more than its bytes: such a line goes in as one block of a fixed size, read from the
 // input's buffer past the line's end and written into room kept past the line being made up.
 class LineBuffer {
  public:
-  LineBuffer() : bytes_(new char[capacity_]) {}
+  // The bytes past the line are set, so that a word of them may be read.
+  LineBuffer() : bytes_(new char[capacity_]()) {}
 
   std::string_view View() const { return {bytes_.get(), size_}; }
   std::size_t Size() const { return size_; }
   bool Empty() const { return size_ == 0; }
   char Last() const { return bytes_[size_ - 1]; }
-  void DropLast() { --size_; }
   void Truncate(std::size_t size) { size_ = size; }
   void Clear() { size_ = 0; }
+  // How many bytes may be read from the line's start: its room, all of it set.
+  std::size_t Readable() const { return capacity_; }
 
   // The line followed by `end`, to be written in one piece.
   std::string_view Ended(const LineEnd& end) {
@@ -295,7 +322,7 @@ class LineBuffer {
   void Reserve(std::size_t size) {
     if (size <= capacity_) return;
     while (capacity_ < size) capacity_ *= 2;
-    std::unique_ptr<char[]> larger(new char[capacity_]);
+    std::unique_ptr<char[]> larger(new char[capacity_]());
     std::memcpy(larger.get(), bytes_.get(), size_);
     bytes_ = std::move(larger);
   }
@@ -303,6 +330,32 @@ class LineBuffer {
   std::size_t capacity_ = 256;
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;
+};
+
+// The UTF-8 characters of the line being made up, counted as the limit asks for them and kept, as
+// far as the count went: a line of Russian text is longer in bytes than the limit long before it
+// holds as many characters, and would otherwise be counted whole at every join tried.
+class CharacterCount {
+ public:
+  // The line's characters; only the bytes added since the last count are counted.
+  std::size_t Of(const LineBuffer& line) {
+    characters_ += Utf8Characters(line.View().substr(counted_), line.Readable() - counted_);
+    counted_ = line.Size();
+    return characters_;
+  }
+
+  // The line, as it now is, holds `characters`: told by a join that counted both of its parts.
+  void Set(const LineBuffer& line, std::size_t characters) {
+    counted_ = line.Size();
+    characters_ = characters;
+  }
+
+  // For a new line. A line is cut only at a join, which sets the count, and as it is finished.
+  void Clear() { counted_ = characters_ = 0; }
+
+ private:
+  std::size_t counted_ = 0;  // the bytes at the line's front whose characters are counted
+  std::size_t characters_ = 0;
 };
 
 // The first "%" that starts a comment: one not escaped by an odd run of backslashes before it.
@@ -329,29 +382,6 @@ std::size_t FirstCommentSign(std::string_view line, std::size_t sign) {
   return line.back() == '%' && FirstCommentSign(line, sign) == line.size() - 1;
 }
 
-// The characters of a UTF-8 text: its bytes but those that continue a character, which have their
-// high bit set and the next one clear. Counted eight bytes at a time: a line of Russian text is
-// counted at every join tried, and is twice its letters long.
-std::size_t Utf8Characters(std::string_view text) {
-  std::size_t continuing = 0;
-  std::size_t at = 0;
-  for (; at + words::kSize <= text.size(); at += words::kSize) {
-    const std::uint64_t word = words::Load(text.data() + at);
-    continuing += static_cast<std::size_t>(std::popcount(word & ~(word << 1) & words::kHighBits));
-  }
-  for (; at < text.size(); ++at) continuing += (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-  return text.size() - continuing;
-}
-
-// Whether two lines together hold at most the limit's characters. A UTF-8 character takes one to
-// four bytes, so the bytes alone decide most lines; the others are counted, and they are short.
-bool FitOnOneLine(std::string_view current, std::string_view next, MergeCounting counting) {
-  const std::size_t bytes = current.size() + next.size();
-  if (bytes <= kMergeLimit) return true;
-  if (counting == MergeCounting::kBytes || bytes > 4 * kMergeLimit) return false;
-  return Utf8Characters(current) + Utf8Characters(next) <= kMergeLimit;
-}
-
 // The blanks that a line starts with, which TeX skips there.
 std::size_t LeadingBlanks(std::string_view line) {
   std::size_t blanks = 0;
@@ -370,24 +400,38 @@ bool HoldsTextBeforeItsEnd(std::string_view line) {
   return line.size() >= 2 && (line.front() != ' ' || !IsBlank(line.substr(0, line.size() - 1)));
 }
 
+// Whether the text holds at most the limit's characters. A UTF-8 character takes one to four bytes,
+// so the bytes alone decide most texts.
+bool WithinLimit(std::string_view text, MergeCounting counting) {
+  if (text.size() <= kMergeLimit) return true;
+  if (counting == MergeCounting::kBytes || text.size() > kJoinable) return false;
+  return Utf8Characters(text, text.size()) <= kMergeLimit;
+}
+
 // Joins `next` to the end of `current`, which holds text before its end, where `current` ends a
 // line of text in a blank or "%" and the two fit within the limit. After a "%" the "%" goes, and so
 // do the blanks that start `next`, which TeX skips at the start of a line but would read in the
 // middle of one; after a blank `next` is joined whole, its blanks read as one with that blank. A
 // blank line is never joined: it is a paragraph break. Returns whether it joined; `sign` follows
 // `current`. The limit is tested first: most lines that end short are too long to join.
-bool JoinIfShort(LineBuffer& current, std::size_t& sign, const Line& next, MergeCounting counting) {
+template <MergeCounting kCounting>
+bool JoinIfShort(LineBuffer& current, CharacterCount& characters, std::size_t& sign, const Line& next) {
   const bool atSign = current.Last() == '%';
   const std::size_t blanks = LeadingBlanks(next.text);
   // Chosen without a branch: blanks and "%" alternate at the ends of lines as the text has them,
   // where a guess that is wrong on every other line costs more than the choice.
   const std::size_t dropped = blanks & -static_cast<std::size_t>(atSign);
   const std::string_view part(next.text.data() + dropped, next.text.size() - dropped);
-  if (!FitOnOneLine(current.View(), part, counting) || blanks == next.text.size() || !EndsShort(current.View(), sign))
-    return false;
+  const std::size_t bytes = current.Size() + part.size();
+  // The bytes alone decide, as for WithinLimit, but for UTF-8 lines of more bytes than the limit.
+  const bool counts = kCounting == MergeCounting::kUtf8Characters && bytes > kMergeLimit && bytes <= kJoinable;
+  const std::size_t length = counts ? characters.Of(current) + Utf8Characters(part, next.readable - dropped) : bytes;
+  if (length > kMergeLimit || blanks == next.text.size() || !EndsShort(current.View(), sign)) return false;
   current.Truncate(current.Size() - atSign);
   sign = next.sign == npos ? npos : current.Size() + next.sign - dropped;
   current.Append({part, npos, next.readable - dropped, next.endsInLf});
+  // The "%" that went was one character.
+  if (counts) characters.Set(current, length - atSign);
   return true;
 }
 
@@ -397,7 +441,7 @@ bool JoinIfShort(LineBuffer& current, std::size_t& sign, const Line& next, Merge
 // reads the two forms alike, since the "%" takes away the line end and the blanks after it. A line
 // of any length is then written with no more of it held than a piece that moves.
 [[gnu::always_inline]] inline bool PieceMoves(std::string_view piece, std::string_view next, MergeCounting counting) {
-  return !IsBlank(next) && FitOnOneLine(piece, {}, counting);
+  return !IsBlank(next) && WithinLimit(piece, counting);
 }
 
 // The next line with the piece at its front in place of its leading blanks, made up in `moved`.
@@ -414,19 +458,23 @@ bool JoinIfShort(LineBuffer& current, std::size_t& sign, const Line& next, Merge
 // moves to the front of the next line, in place of the blanks that TeX would skip there; the next
 // line is then made up in `moved`. A blank right before the "%" leaves no piece. The line keeps its
 // "%" where it has no blank, where only blanks would remain of it, before a paragraph break, which
-// takes no piece, and where the piece does not move for its length (PieceMoves).
-void MoveBrokenPiece(LineBuffer& current, Line& next, std::string& moved, MergeCounting counting) {
-  const std::size_t n = current.Size();
-  const std::size_t p = LastSpacePos(current.View());
-  if (p == 0 || IsBlank(current.View().substr(0, p))) return;
-  if (p == n - 1) {
-    current.DropLast();
-    return;
-  }
-  const std::string_view piece = current.View().substr(p, n - 1 - p);
-  if (!PieceMoves(piece, next.text, counting)) return;
-  next.Replace(WithPiece(piece, next.text, moved));
-  current.Truncate(p);
+// takes no piece, and where the piece does not move for its length (PieceMoves). Given the texts
+// rather than the lines, and telling what is kept of the line rather than cutting it, so that the
+// merge's loop keeps its lines in registers rather than in memory for the call.
+struct BrokenPiece {
+  std::size_t kept;  // of the line, all of it where nothing goes
+  bool moved;        // the next line is in `moved`
+};
+
+BrokenPiece MoveBrokenPiece(std::string_view line, std::string_view next, std::string& moved, MergeCounting counting) {
+  const std::size_t n = line.size();
+  const std::size_t p = LastSpacePos(line);
+  if (p == 0 || IsBlank(line.substr(0, p))) return {n, false};
+  if (p == n - 1) return {n - 1, false};
+  const std::string_view piece = line.substr(p, n - 1 - p);
+  if (!PieceMoves(piece, next, counting)) return {n, false};
+  WithPiece(piece, next, moved);
+  return {p, true};
 }
 
 // Outsized lines, written as they are read. Such a line is never joined, so of its bytes only those
@@ -566,13 +614,15 @@ class OutsizedLines {
   std::size_t backslashes_ = 0;  // in the run that ends the bytes read
 };
 
-}  // namespace
-
-void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting counting) {
+// The merge for one way of counting the limit: in code pages 866 and 1251, no count of characters
+// is kept at all.
+template <MergeCounting kCounting>
+void Merge(TextInput& input, TextOutput& output) {
   LineReader lines(input);
-  OutsizedLines outsized(lines, output, counting);
+  OutsizedLines outsized(lines, output, kCounting);
   std::string moved;
   LineBuffer current;
+  CharacterCount characters;
   Line first = lines.Next();
   // One line end for the whole result, as an editor keeps a file's: that of the first line, which
   // an outsized line tells once it has been read.
@@ -590,11 +640,15 @@ void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting countin
     // neither of which is joined; a join only adds to what stands before the end, so this is asked
     // once for each line made up rather than at every join.
     if (HoldsTextBeforeItsEnd(current.View()))
-      while (JoinIfShort(current, sign, next, counting)) next = lines.Next();
-    if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign))
-      MoveBrokenPiece(current, next, moved, counting);
+      while (JoinIfShort<kCounting>(current, characters, sign, next)) next = lines.Next();
+    if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign)) {
+      const BrokenPiece piece = MoveBrokenPiece(current.View(), next.text, moved, kCounting);
+      current.Truncate(piece.kept);
+      if (piece.moved) next.Replace(moved);
+    }
     output.PutText(current.Ended(lineEnd));
     current.Clear();
+    characters.Clear();
     if (next.Outsized()) {
       // Written apart, so that the usual line stays in registers.
       std::optional<Line> held = outsized.Write(next, lineEnd);
@@ -605,6 +659,15 @@ void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting countin
     sign = next.sign;
   }
   output.PutText(current.Ended(lineEnd));
+}
+
+}  // namespace
+
+void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting counting) {
+  if (counting == MergeCounting::kBytes)
+    Merge<MergeCounting::kBytes>(input, output);
+  else
+    Merge<MergeCounting::kUtf8Characters>(input, output);
 }
 
 }  // namespace kirlat

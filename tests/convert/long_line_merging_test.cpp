@@ -240,5 +240,65 @@ TEST(LongLineMerging, WritesWhatAWholeLineMergeWrites) {
   }
 }
 
+// ---- Many joins of short UTF-8 lines -------------------------------------------------------------
+
+// UTF-8 characters of one to four bytes.
+const std::string_view kCharacters[] = {"a", "\xD0\x96", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E"};
+
+// Many short lines of UTF-8 characters of every length, most ending in a blank or "%": a line is
+// joined many times over, and is longer in bytes than the limit long before it holds as many
+// characters, so the count kept of its characters is added to, and taken from where a "%" goes, at
+// many joins in a row.
+std::string ManyShortUtf8Lines(unsigned seed) {
+  std::mt19937 random(seed);
+  const auto below = [&random](unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random); };
+  static const char* const kEndings[] = {" ", " ", "%", "%", "", " ab%", " \xD0\x96\xD0\x96%", " %"};
+  std::string text;
+  for (unsigned lines = 20 + below(200); lines > 0; --lines) {
+    text.append(below(4) == 0 ? below(3) : 0, ' ');
+    for (unsigned n = 1 + below(12); n > 0; --n) text += below(8) == 0 ? " " : kCharacters[below(4)];
+    text += kEndings[below(std::size(kEndings))];
+    text += below(30) == 0 ? "\n\n" : "\n";
+  }
+  return text;
+}
+
+TEST(LongLineMerging, JoinsManyShortUtf8LinesAsAWholeLineMergeDoes) {
+  for (unsigned i = 0; i < 300; ++i) {
+    const std::string document = ManyShortUtf8Lines(i);
+    const std::string merged = Merged(document, MergeCounting::kUtf8Characters, i);
+    const std::string expected = ModelMerge(document, MergeCounting::kUtf8Characters);
+    ASSERT_TRUE(merged == expected) << "document " << i << ": " << FromWhereTheyPart(merged, expected);
+  }
+}
+
+std::string Repeated(std::string_view text, std::size_t times) {
+  std::string repeated;
+  for (; times > 0; --times) repeated += text;
+  return repeated;
+}
+
+// Seven lines of nine two-byte letters and an ending each, then one that brings the joined line to just under the
+// limit, to it and just past it, in characters, when it is well past the limit in bytes: after a
+// blank and after a "%", which goes at the join. The count of lines tells that the fixture stands
+// where it should, on either side of the limit.
+TEST(LongLineMerging, CountsTheCharactersOfALineJoinedManyTimes) {
+  constexpr std::string_view kLetter = "\xD0\x96";
+  for (const std::string ending : {" ", "%"}) {
+    for (const std::size_t total : {kMergeLimit - 1, kMergeLimit, kMergeLimit + 1}) {
+      std::string document;
+      for (int i = 0; i < 7; ++i) document += Repeated(kLetter, 9) + ending + "\n";
+      // What the seven hold joined, as the limit counts them: with their blanks, or with the last "%"
+      // alone, the others having gone at the joins.
+      const std::size_t held = ending == " " ? 70 : 64;
+      // A paragraph after it, so that the joins end at its blank line rather than at the end of the text.
+      document += Repeated(kLetter, total - held) + "\n\nend\n";
+      const std::string merged = Merged(document, MergeCounting::kUtf8Characters, 1);
+      EXPECT_EQ(merged, ModelMerge(document, MergeCounting::kUtf8Characters)) << ending << total;
+      EXPECT_EQ(std::count(merged.begin(), merged.end(), '\n'), total <= kMergeLimit ? 3 : 4) << ending << total;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kirlat
