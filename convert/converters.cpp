@@ -28,8 +28,8 @@ Utf8TextError::Utf8TextError()
 
 namespace {
 
-// A line too long for the memory there is ends the conversion like any other failure, with a
-// message of ours rather than the library's.
+// Memory that cannot be had (a buffer, a thread's stack under a tight limit) ends the conversion
+// like any other failure, with a message of ours rather than the library's.
 template <typename Conversion>
 auto WithMemoryFailureAsIoError(Conversion conversion) {
   try {
