@@ -15,6 +15,7 @@
 #include "convert/text_input.h"
 #include "convert/text_output.h"
 #include "tests/support/shown_bytes.h"
+#include "tests/support/text_lines.h"
 
 namespace kirlat {
 namespace {
@@ -80,24 +81,13 @@ void MovePiece(std::string& current, std::string& next, MergeCounting counting) 
   current.resize(blank + 1);
 }
 
-// Lines end at CR LF, CR or LF; the empty text is one empty line.
-std::vector<std::string> LinesOf(std::string_view text) {
-  std::vector<std::string> lines;
-  do {
-    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
-    lines.emplace_back(text.substr(0, end));
-    text.remove_prefix(std::min(text.size(), end + (text.substr(end, 2) == "\r\n" ? 2 : 1)));
-  } while (!text.empty());
-  return lines;
-}
-
 std::string ModelMerge(std::string_view text, MergeCounting counting) {
-  const std::vector<std::string> lines = LinesOf(text);
+  const std::vector<std::string_view> lines = testing::LinesOf(text);
   const std::size_t firstEnd = text.find_first_of("\r\n");
   const std::string end = firstEnd != npos && text[firstEnd] == '\n' ? "\n" : "\r\n";
   std::size_t taken = 0;
   // Past the last line the pass reads an empty one.
-  const auto take = [&] { return taken < lines.size() ? lines[taken++] : std::string(); };
+  const auto take = [&] { return std::string(taken < lines.size() ? lines[taken++] : std::string_view()); };
   std::string result;
   std::string current = take();
   while (taken < lines.size()) {

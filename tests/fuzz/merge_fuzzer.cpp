@@ -11,6 +11,7 @@
 
 #include "convert/short_line_merging.h"
 #include "tests/fuzz/memory_text.h"
+#include "tests/support/text_lines.h"
 
 namespace {
 
@@ -35,17 +36,6 @@ bool EveryLineEndedBy(std::string_view merged, std::string_view end) {
   return merged.ends_with(end);
 }
 
-// The lines as the pass reads them: ended by CR LF, CR or LF, the empty text being one empty line.
-std::vector<std::string_view> LinesOf(std::string_view text) {
-  std::vector<std::string_view> lines;
-  do {
-    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(std::min(text.size(), end + (text.substr(end, 2) == "\r\n" ? 2 : 1)));
-  } while (!text.empty());
-  return lines;
-}
-
 bool IsBlank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
 
 std::size_t BlankLines(const std::vector<std::string_view>& lines) {
@@ -53,7 +43,7 @@ std::size_t BlankLines(const std::vector<std::string_view>& lines) {
 }
 
 bool KeepsParagraphBreaks(std::string_view text, std::string_view merged) {
-  const auto before = LinesOf(text), after = LinesOf(merged);
+  const auto before = kirlat::testing::LinesOf(text), after = kirlat::testing::LinesOf(merged);
   const std::size_t blankBefore = BlankLines(before), blankAfter = BlankLines(after);
   return blankAfter == blankBefore || (blankAfter == blankBefore + 1 && after.back().empty());
 }
