@@ -125,7 +125,7 @@ void File::WriteAll(const char* data, std::size_t size) {
 // The system would leave what we write in memory until the flush at the end and only then write it
 // all to the disk, while we waited; asked to start on each few megabytes as they come, it writes
 // them while we convert the rest, and the flush finds little left to do: a gigabyte's conversion
-// takes a fifth less time. It is only a request: where it fails (a pipe, a file system that cannot)
+// takes a sixth less time. It is only a request: where it fails (a pipe, a file system that cannot)
 // nothing is lost, since the flush that follows writes and checks everything.
 void File::StartWriteBack() {
   const auto from = static_cast<off_t>(writtenBack_);
