@@ -1,11 +1,14 @@
 #include "plain_run_copying.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
+
+#include "byte_blocks.h"
 
 namespace kirlat {
 
@@ -33,21 +36,19 @@ constexpr unsigned BeforeFirst(unsigned backslashes) { return backslashes == 0 ?
 // `end`, and what follows the run is written over them.
 std::size_t CopySse2(const char* at, const char* end, char* out, unsigned char& seen) {
   const char* const begin = at;
-  const __m128i backslash = _mm_set1_epi8('\\');
   unsigned high = 0;
-  while (end - at >= 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-    const unsigned backslashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backslash)));
-    const unsigned before = BeforeFirst(backslashes);
-    high |= static_cast<unsigned>(_mm_movemask_epi8(block)) & before;
+  while (end - at >= static_cast<std::ptrdiff_t>(Sse2Block::kSize)) {
+    const Sse2Block block = Sse2Block::Load(at);
+    block.Store(out);
+    const unsigned backslashes = block.Equal('\\');
+    high |= block.High() & BeforeFirst(backslashes);
     if (backslashes != 0) {
       const std::size_t count = static_cast<std::size_t>(std::countr_zero(backslashes));
       if (high != 0) seen |= 0x80;
       return static_cast<std::size_t>(at - begin) + count;
     }
-    at += 16;
-    out += 16;
+    at += Sse2Block::kSize;
+    out += Sse2Block::kSize;
   }
   if (high != 0) seen |= 0x80;
   return static_cast<std::size_t>(at - begin) + CopyBytewise(at, end, out, seen);
