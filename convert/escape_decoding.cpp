@@ -322,29 +322,28 @@ enum class BlocksStop { kLongRun, kCloserLook, kPieceEnd };
 // needs its bound checked: each round decodes an exact escape of three digits (or of two or four),
 // or copies the block and keeps the plain bytes up to its first backslash, a backslash that starts
 // a command (no escape) being plain too. The length of a run between escapes thus costs no branch,
-// and the one branch that the text decides is whether an escape follows: the digits are looked up
-// before it is known, and their test and the pattern's are one. A long run is left to the caller,
+// and the one branch that the text decides is whether "\UNICODE" starts the block. It goes the other
+// way at the end of every word, where the processor has guessed wrong, so it is taken on those eight
+// bytes alone, as soon as they are read: the digits are looked up only past it (a tenth of the
+// pass, against the digits and the whole pattern tested first). A long run is left to the caller,
 // so that no call in this loop pushes its values out of the registers.
 template <typename Block, typename Characters>
 [[gnu::always_inline]] inline BlocksStop DecodeBlocks(RunPosition& run, const char* pieceEnd,
                                                       const Characters& characters) {
   while (static_cast<std::size_t>(pieceEnd - run.at) >= Block::kSize) {
     const Block block = Block::Load(run.at);
-    const unsigned value = ThreeDigits(run.at + kDigitsAt);
-    if (block.Matches(kThreeDigitPattern) & ((value & kNotHex) == 0)) {
-      run.out = characters.WriteSmall(run.out, static_cast<char16_t>(value));
-      run.at += kThreeDigitLength;
-      ++run.escapes;
-      continue;
-    }
-    unsigned command = 0;  // 1 where the block starts with the backslash of a command
-    if (*run.at == '\\') {
-      if (EightBytes(run.at) == kEscapeHead) {
-        if (DecodeShortForm(block, run, characters)) continue;
-        return BlocksStop::kCloserLook;
+    if (EightBytes(run.at) == kEscapeHead) {
+      const unsigned value = ThreeDigits(run.at + kDigitsAt);
+      if (block.Matches(kThreeDigitPattern) & ((value & kNotHex) == 0)) {
+        run.out = characters.WriteSmall(run.out, static_cast<char16_t>(value));
+        run.at += kThreeDigitLength;
+        ++run.escapes;
+        continue;
       }
-      command = 1;
+      if (DecodeShortForm(block, run, characters)) continue;
+      return BlocksStop::kCloserLook;
     }
+    const unsigned command = *run.at == '\\' ? 1 : 0;  // 1 where a command's backslash starts the block
     // The whole block is stored, even past a backslash: the output has room for the piece, and what
     // follows the run is written over it.
     block.Store(run.out);
