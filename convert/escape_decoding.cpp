@@ -256,10 +256,26 @@ constexpr BlockPattern kThreeDigitPattern{{'\\', 'U', 'N', 'I', 'C', 'O', 'D', '
                                           0x47FF};
 constexpr BlockPattern kExactOpeningPattern{{'\\', 'U', 'N', 'I', 'C', 'O', 'D', 'E', '{', '0', 'x'}, 0x7FF};
 
-// The three digits at `at` as a number, kNotHex set in it where any of them is no digit.
+// The value of each byte as the first, second and third of three hexadecimal digits, shifted to its
+// place in their number, or kNotThreeDigits: the number is then three lookups ORed together, and
+// kNotThreeDigits is set in it where any of them is no digit. Put together from single digits, it
+// cost the decoding loop twice the instructions.
+constexpr unsigned kNotThreeDigits = 0x8000;
+constexpr auto kPlacedDigits = [] {
+  std::array<std::array<std::uint16_t, 256>, 3> placed{};
+  for (unsigned place = 0; place < placed.size(); ++place)
+    for (unsigned c = 0; c < 256; ++c) {
+      const int digit = HexValue(static_cast<char>(c));
+      placed[place][c] =
+          static_cast<std::uint16_t>(digit < 0 ? kNotThreeDigits : static_cast<unsigned>(digit) << (4 * (2 - place)));
+    }
+  return placed;
+}();
+
+// The three digits at `at` as a number, kNotThreeDigits set in it where any of them is no digit.
 [[gnu::always_inline]] inline unsigned ThreeDigits(const char* at) {
-  const unsigned pair = HexPair(at), third = HexDigit(at[2]);
-  return pair << 4 | third | ((pair | third) & kNotHex);
+  const auto placed = [at](std::size_t place) { return kPlacedDigits[place][static_cast<unsigned char>(at[place])]; };
+  return placed(0) | placed(1) | placed(2);
 }
 
 // The value of the escape at `at` if it is exactly "\UNICODE{0x", three digits and "}", the form of
@@ -271,7 +287,7 @@ constexpr BlockPattern kExactOpeningPattern{{'\\', 'U', 'N', 'I', 'C', 'O', 'D',
 [[gnu::always_inline]] inline int ExactThreeDigitValue(const char* at) {
   if (EightBytes(at) != kEscapeHead || (EightBytes(at + 7) & kEscapeTailMask) != kEscapeTail) return -1;
   const unsigned value = ThreeDigits(at + kDigitsAt);
-  return (value & kNotHex) != 0 ? -1 : static_cast<int>(value & 0xFFF);
+  return (value & kNotThreeDigits) != 0 ? -1 : static_cast<int>(value);
 }
 
 // Where a run of the pass stands: what it has read and written, the escapes decoded, and the plain
@@ -334,7 +350,7 @@ template <typename Block, typename Characters>
     const Block block = Block::Load(run.at);
     if (EightBytes(run.at) == kEscapeHead) {
       const unsigned value = ThreeDigits(run.at + kDigitsAt);
-      if (block.Matches(kThreeDigitPattern) & ((value & kNotHex) == 0)) {
+      if (block.Matches(kThreeDigitPattern) & ((value & kNotThreeDigits) == 0)) {
         run.out = characters.WriteSmall(run.out, static_cast<char16_t>(value));
         run.at += kThreeDigitLength;
         ++run.escapes;
