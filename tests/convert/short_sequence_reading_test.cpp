@@ -48,26 +48,37 @@ std::string EncodedOrRefused(bool portable, const std::string& input) {
   return result;
 }
 
-// Russian text in UTF-8 whose two-byte sequences fall at every place of a block, the last byte
-// included, so that the byte after a block continues a sequence.
-std::string Background(std::size_t size) {
+// Russian text in UTF-8, its repeated pattern cut to `size` bytes. Both patterns' sequences fall
+// at every place of a block, the last byte included, so that the bytes after a block continue a
+// sequence: the letters' alone, and with a dash among them, whose three bytes have an odd pattern's
+// length to cross the blocks' ends in each way.
+std::string Background(const std::string& pattern, std::size_t size) {
   std::string text;
-  while (text.size() < size) text += "\xD0\x94" "a\xD1\x8F \xD1\x91";
+  while (text.size() < size) text += pattern;
   return text.substr(0, size);
 }
 
-// Each byte from 0x80 up, alone and followed by one to three continuation bytes, at every place of
-// three blocks, at the start of the text and around the end of the pass's first piece: valid and
-// invalid sequences, sequences cut short, and the background's own sequences cut in two.
+const std::string kLetters = "\xD0\x94" "a\xD1\x8F \xD1\x91";
+const std::string kLettersAndDash = "\xD0\x94" "a\xD1\x8F \xE2\x80\x94\xD1\x91";
+
+// Each byte from 0x80 up, alone and followed by continuation bytes, at every place of three
+// blocks, at the start of the text and around the end of the pass's first piece, amid either
+// background: valid and invalid sequences, sequences cut short, continuation bytes that no lead
+// claims, and the background's own sequences cut in two. The pairs of continuation bytes are the
+// edges where a lead of three bytes E0 stops being overlong (9F, A0) and ED starts being a
+// surrogate, and the lowest and highest.
 TEST(ShortSequenceReading, EncodesAndRefusesAsSequenceBySequence) {
-  const std::string tails[] = {"", "\x80", "\x80\xBF", "\xBF\x80\x80"};
-  for (const std::size_t prefix : {std::size_t{0}, std::size_t{1000}}) {
-    for (std::size_t at = 0; at < 3 * kShortSequenceBlock; ++at) {
-      for (unsigned byte = 0x80; byte < 0x100; ++byte) {
-        for (const std::string& tail : tails) {
-          const std::string input =
-              Background(prefix + at) + static_cast<char>(byte) + tail + Background(2 * kShortSequenceBlock);
-          ASSERT_EQ(EncodedOrRefused(false, input), EncodedOrRefused(true, input)) << Shown(input);
+  const std::string tails[] = {"",         "\x80",     "\x80\xBF",    "\x9F\xBF",
+                               "\xA0\x80", "\xBF\xBF", "\xBF\x80\x80"};
+  for (const std::string& pattern : {kLetters, kLettersAndDash}) {
+    for (const std::size_t prefix : {std::size_t{0}, std::size_t{1000}}) {
+      for (std::size_t at = 0; at < 3 * kShortSequenceBlock; ++at) {
+        for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+          for (const std::string& tail : tails) {
+            const std::string input = Background(pattern, prefix + at) + static_cast<char>(byte) + tail +
+                                      Background(pattern, 2 * kShortSequenceBlock);
+            ASSERT_EQ(EncodedOrRefused(false, input), EncodedOrRefused(true, input)) << Shown(input);
+          }
         }
       }
     }
@@ -76,9 +87,11 @@ TEST(ShortSequenceReading, EncodesAndRefusesAsSequenceBySequence) {
 
 // Text that blocks read whole, of every length up to a few blocks and past the end of a piece.
 TEST(ShortSequenceReading, EveryLengthOfShortSequences) {
-  for (std::size_t size = 0; size <= 1100; ++size) {
-    const std::string input = Background(size);
-    ASSERT_EQ(EncodedOrRefused(false, input), EncodedOrRefused(true, input)) << size;
+  for (const std::string& pattern : {kLetters, kLettersAndDash}) {
+    for (std::size_t size = 0; size <= 1100; ++size) {
+      const std::string input = Background(pattern, size);
+      ASSERT_EQ(EncodedOrRefused(false, input), EncodedOrRefused(true, input)) << Shown(input);
+    }
   }
 }
 
