@@ -79,9 +79,10 @@ const ByteEscapes& EscapesOf(const CodePage& codePage) {
   return cp1251;
 }
 
-// What each code point below 0x800 becomes: ASCII and the two-byte UTF-8 sequences, which make up
-// the whole of Russian text. Made once, when first asked for.
-using ShortSequenceEscapes = EscapeTable<0x800>;
+// What each code point below 0x10000 becomes: those of the UTF-8 sequences of one to three bytes,
+// which make up the whole of Russian text, its dashes and numero signs included. Made once, when
+// first asked for; a text touches the entries of the few characters it uses.
+using ShortSequenceEscapes = EscapeTable<0x10000>;
 
 const ShortSequenceEscapes& EscapesOfShortSequences() {
   static const ShortSequenceEscapes escapes([](std::size_t codePoint) { return static_cast<char16_t>(codePoint); });
@@ -199,8 +200,8 @@ constexpr std::size_t kUtf8Piece = (TextOutput::kMaxReserve - kLongestEscape) / 
 // Encodes the sequences that start in the first `piece` bytes of `text` straight into the output's
 // buffer, and returns how much of `text` they take. `offset` is where `text` stands in the whole
 // text, for the message of an invalid sequence; what came before it is written all the same. Blocks
-// of ASCII and two-byte sequences are read at once where the processor can; what is left, a block
-// at a time, sequence by sequence.
+// of sequences of one to three bytes are read at once where the processor can; what is left, a
+// block at a time, sequence by sequence.
 std::size_t EncodeUtf8Piece(std::string_view text, std::size_t piece, TextOutput& output, std::uint64_t offset) {
   const ShortSequenceEscapes& escapes = EscapesOfShortSequences();
   char* const start = output.Reserve(piece * kEscapeRoom + kLongestEscape);
@@ -208,7 +209,8 @@ std::size_t EncodeUtf8Piece(std::string_view text, std::size_t piece, TextOutput
   const char* at = text.data();
   const char* const end = text.data() + text.size();
   const char* const pieceEnd = at + piece;
-  const char* const blocksEnd = std::min(pieceEnd, end - 1);  // a block's last byte is looked past
+  // The reading looks at the bytes past a block's last, and a text as short as them holds no block.
+  const char* const blocksEnd = text.size() > kShortSequenceReach ? std::min(pieceEnd, end - kShortSequenceReach) : at;
   // A code point for each byte read, one more for a continuation byte past the piece, and the room
   // that the reading may write past the last.
   std::array<std::uint16_t, kUtf8Piece + 1 + 8> codePoints;

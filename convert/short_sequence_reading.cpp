@@ -43,18 +43,32 @@ constexpr LaneCompaction kCompaction;
       _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(mask)), _mm_set1_epi8(pattern))));
 }
 
+// For each byte, `ifSet`'s where `mask` is all ones and `otherwise`'s where it is zero.
+[[gnu::target("ssse3,popcnt")]] __m128i Select(__m128i mask, __m128i ifSet, __m128i otherwise) {
+  return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
+}
+
 // The code point that each byte of a block begins: the byte itself for ASCII, and for a lead byte
-// the code point of it and the next byte; 16-bit lanes, the first eight bytes' in `low`.
-[[gnu::target("ssse3,popcnt")]] void CodePointsOf(__m128i bytes, __m128i next, __m128i& low, __m128i& high) {
-  const __m128i zero = _mm_setzero_si128();
+// the code point of it and the one or two bytes after it, `next` and `afterNext` (the bytes one and
+// two on from the block's); 16-bit lanes, the first eight bytes' in `low`. The bits are gathered a
+// byte each, for all sixteen bytes at once: the last six (all seven of ASCII), the six or five before
+// them, which one multiply-add of each pair of bytes puts above them, and the four of a three-byte
+// sequence's lead, which already stand where they go in the lane's upper byte.
+[[gnu::target("ssse3,popcnt")]] void CodePointsOf(__m128i bytes, __m128i next, __m128i afterNext, __m128i& low,
+                                                 __m128i& high) {
   const __m128i ascii = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-1));
-  const auto half = [&](__m128i byte, __m128i following, __m128i isAscii) {
-    const __m128i codePoint = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(byte, _mm_set1_epi16(0x1F)), 6),
-                                           _mm_and_si128(following, _mm_set1_epi16(0x3F)));
-    return _mm_or_si128(_mm_and_si128(isAscii, byte), _mm_andnot_si128(isAscii, codePoint));
-  };
-  low = half(_mm_unpacklo_epi8(bytes, zero), _mm_unpacklo_epi8(next, zero), _mm_unpacklo_epi8(ascii, ascii));
-  high = half(_mm_unpackhi_epi8(bytes, zero), _mm_unpackhi_epi8(next, zero), _mm_unpackhi_epi8(ascii, ascii));
+  const __m128i threeLeads = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8('\xF0')), _mm_set1_epi8('\xE0'));
+  const __m128i sixBits = _mm_set1_epi8(0x3F);
+  const __m128i last = Select(ascii, bytes, _mm_and_si128(Select(threeLeads, afterNext, next), sixBits));
+  const __m128i middle = _mm_andnot_si128(
+      ascii, Select(threeLeads, _mm_and_si128(next, sixBits), _mm_and_si128(bytes, _mm_set1_epi8(0x1F))));
+  const __m128i first = _mm_and_si128(threeLeads, _mm_and_si128(_mm_slli_epi16(bytes, 4), _mm_set1_epi8('\xF0')));
+  const __m128i lastAndMiddleTimes64 = _mm_set1_epi16(64 << 8 | 1);
+  const __m128i zero = _mm_setzero_si128();
+  low = _mm_or_si128(_mm_maddubs_epi16(_mm_unpacklo_epi8(last, middle), lastAndMiddleTimes64),
+                     _mm_unpacklo_epi8(zero, first));
+  high = _mm_or_si128(_mm_maddubs_epi16(_mm_unpackhi_epi8(last, middle), lastAndMiddleTimes64),
+                      _mm_unpackhi_epi8(zero, first));
 }
 
 // Appends the lanes of `codePoints` whose bits are set in `kept` (eight bits) at `out`, which has
@@ -65,35 +79,51 @@ constexpr LaneCompaction kCompaction;
   return out + __builtin_popcount(kept);
 }
 
-// A block is taken when no byte is other than ASCII, a lead byte of two (C2 to DF) or a
-// continuation byte, when the bytes after the lead bytes, the one after the block included, are
-// exactly the continuation bytes, and when the block starts with one only where the block before
-// ended with a lead byte. Blocks are 16 bytes apart whatever they hold, so that where the next one
-// is read never waits for what this one holds.
+// Where the leads of three bytes of a block begin what UTF-8 forbids: an overlong form (E0 before 80
+// to 9F) or a surrogate (ED before A0 to BF). `next` holds the bytes one on, continuation bytes
+// where it matters, whose bit 5 tells the two halves apart.
+[[gnu::target("ssse3,popcnt")]] unsigned Forbidden(__m128i bytes, __m128i next) {
+  const unsigned secondsFromA0 = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(next, 2)));
+  return (Matching(bytes, '\xFF', '\xE0') & ~secondsFromA0) | (Matching(bytes, '\xFF', '\xED') & secondsFromA0);
+}
+
+// A block is taken when no byte is other than ASCII, a lead byte (C2 to EF) or a continuation byte,
+// when the bytes that its lead bytes claim, one after a lead of two and two after a lead of three,
+// those past the block included, are continuation bytes, when its own continuation bytes are
+// exactly those claimed, the block before's last sequence's included, and when no lead of three
+// begins a form that UTF-8 forbids. Blocks are 16 bytes apart whatever they hold, so that where the
+// next one is read never waits for what this one holds.
 [[gnu::target("ssse3,popcnt")]] std::size_t ReadSsse3(std::string_view text, std::size_t limit,
                                                      std::uint16_t* codePoints, std::size_t& count) {
+  constexpr unsigned kBlockBits = (1u << kShortSequenceBlock) - 1;
   std::size_t at = 0;
-  unsigned continued = 0;  // 1 where the block starts with the end of the block before's last sequence
+  unsigned claimedAhead = 0;  // the bytes at the block's start that the block before's last sequence claims
   std::uint16_t* out = codePoints;
   while (at + kShortSequenceBlock <= limit) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
-    const unsigned continuations = Matching(bytes, '\xC0', '\x80');
-    const unsigned nextContinuations = Matching(next, '\xC0', '\x80');
+    const __m128i afterNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 2));
+    const unsigned blockContinuations = Matching(bytes, '\xC0', '\x80');
+    // The block's bytes and the two after it; where the loads overlap they agree.
+    const unsigned continuations = blockContinuations | Matching(afterNext, '\xC0', '\x80') << 2;
     const unsigned aboveC1 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('\xC1'))));
-    const unsigned leads = Matching(bytes, '\xE0', '\xC0') & aboveC1;
+    const unsigned threeLeads = Matching(bytes, '\xF0', '\xE0');
+    const unsigned leads = (Matching(bytes, '\xE0', '\xC0') & aboveC1) | threeLeads;
+    const unsigned claimed = leads << 1 | threeLeads << 2 | claimedAhead;
     const unsigned upper = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-    if ((upper & ~continuations & ~leads) != 0 || nextContinuations != leads || (continuations & 1) != continued) break;
+    if ((upper & ~blockContinuations & ~leads) != 0 || ((continuations ^ claimed) & (claimed | kBlockBits)) != 0 ||
+        Forbidden(bytes, next) != 0)
+      break;
     __m128i low, high;
-    CodePointsOf(bytes, next, low, high);
-    const unsigned starts = ~continuations & 0xFFFF;
+    CodePointsOf(bytes, next, afterNext, low, high);
+    const unsigned starts = ~blockContinuations & kBlockBits;
     out = AppendKept(low, starts & 0xFF, out);
     out = AppendKept(high, starts >> 8, out);
-    continued = leads >> (kShortSequenceBlock - 1);
+    claimedAhead = claimed >> kShortSequenceBlock;
     at += kShortSequenceBlock;
   }
   count += static_cast<std::size_t>(out - codePoints);
-  return at + continued;
+  return at + static_cast<std::size_t>(__builtin_popcount(claimedAhead));
 }
 
 Reading Fastest() {

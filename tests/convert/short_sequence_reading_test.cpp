@@ -1,4 +1,4 @@
-// Reading blocks of ASCII and two-byte sequences at once must encode what reading sequence by
+// Reading blocks of sequences of one to three bytes at once must encode what reading sequence by
 // sequence encodes, and refuse the same texts at the same byte, whatever stands where in a block.
 
 #include "convert/short_sequence_reading.h"
