@@ -11,9 +11,9 @@ namespace kirlat {
 namespace {
 
 using Reading = std::size_t (*)(std::string_view text, std::size_t limit, std::uint16_t* codePoints,
-                                std::size_t& count);
+                                std::size_t& count, unsigned& codePointBits);
 
-std::size_t ReadNone(std::string_view, std::size_t, std::uint16_t*, std::size_t&) { return 0; }
+std::size_t ReadNone(std::string_view, std::size_t, std::uint16_t*, std::size_t&, unsigned&) { return 0; }
 
 #if defined(__x86_64__)
 
@@ -94,11 +94,14 @@ constexpr LaneCompaction kCompaction;
 // begins a form that UTF-8 forbids. Blocks are 16 bytes apart whatever they hold, so that where the
 // next one is read never waits for what this one holds.
 [[gnu::target("ssse3,popcnt")]] std::size_t ReadSsse3(std::string_view text, std::size_t limit,
-                                                     std::uint16_t* codePoints, std::size_t& count) {
+                                                     std::uint16_t* codePoints, std::size_t& count,
+                                                     unsigned& codePointBits) {
   constexpr unsigned kBlockBits = (1u << kShortSequenceBlock) - 1;
   std::size_t at = 0;
   unsigned claimedAhead = 0;  // the bytes at the block's start that the block before's last sequence claims
   std::uint16_t* out = codePoints;
+  // Every lane's bits, those of the continuation bytes too: their lanes hold no more than 11 bits.
+  __m128i bits = _mm_setzero_si128();
   while (at + kShortSequenceBlock <= limit) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
@@ -116,6 +119,7 @@ constexpr LaneCompaction kCompaction;
       break;
     __m128i low, high;
     CodePointsOf(bytes, next, afterNext, low, high);
+    bits = _mm_or_si128(bits, _mm_or_si128(low, high));
     const unsigned starts = ~blockContinuations & kBlockBits;
     out = AppendKept(low, starts & 0xFF, out);
     out = AppendKept(high, starts >> 8, out);
@@ -123,6 +127,10 @@ constexpr LaneCompaction kCompaction;
     at += kShortSequenceBlock;
   }
   count += static_cast<std::size_t>(out - codePoints);
+  bits = _mm_or_si128(bits, _mm_srli_si128(bits, 8));
+  bits = _mm_or_si128(bits, _mm_srli_si128(bits, 4));
+  bits = _mm_or_si128(bits, _mm_srli_si128(bits, 2));
+  codePointBits |= static_cast<unsigned>(_mm_cvtsi128_si32(bits)) & 0xFFFF;
   return at + static_cast<std::size_t>(__builtin_popcount(claimedAhead));
 }
 
@@ -136,21 +144,23 @@ Reading Fastest() { return ReadNone; }
 
 #endif
 
-std::size_t ChooseAndRead(std::string_view text, std::size_t limit, std::uint16_t* codePoints, std::size_t& count);
+std::size_t ChooseAndRead(std::string_view text, std::size_t limit, std::uint16_t* codePoints, std::size_t& count,
+                          unsigned& codePointBits);
 
 // Chosen at the first call rather than at start-up, which does no work before it is needed.
 Reading chosen = ChooseAndRead;
 
-std::size_t ChooseAndRead(std::string_view text, std::size_t limit, std::uint16_t* codePoints, std::size_t& count) {
+std::size_t ChooseAndRead(std::string_view text, std::size_t limit, std::uint16_t* codePoints, std::size_t& count,
+                          unsigned& codePointBits) {
   chosen = Fastest();
-  return chosen(text, limit, codePoints, count);
+  return chosen(text, limit, codePoints, count, codePointBits);
 }
 
 }  // namespace
 
 std::size_t ReadShortSequences(std::string_view text, std::size_t limit, std::uint16_t* codePoints,
-                               std::size_t& count) {
-  return chosen(text, limit, codePoints, count);
+                               std::size_t& count, unsigned& codePointBits) {
+  return chosen(text, limit, codePoints, count, codePointBits);
 }
 
 void UsePortableShortSequenceReading(bool portable) { chosen = portable ? ReadNone : Fastest(); }

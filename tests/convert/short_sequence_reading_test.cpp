@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <kirlat/convert.h>
 #include "convert/escape_encoding.h"
+#include "convert/utf8_sequences.h"
 #include "tests/convert/pass_runner.h"
 
 namespace kirlat {
@@ -91,6 +93,23 @@ TEST(ShortSequenceReading, EveryLengthOfShortSequences) {
     for (std::size_t size = 0; size <= 1100; ++size) {
       const std::string input = Background(pattern, size);
       ASSERT_EQ(EncodedOrRefused(false, input), EncodedOrRefused(true, input)) << Shown(input);
+    }
+  }
+}
+
+// The bits that the reading tells cover each code point it wrote, wherever a three-byte sequence
+// stands in a block: the caller has the escapes of no others made.
+TEST(ShortSequenceReading, TellsTheBitsOfEveryCodePointWritten) {
+  for (const std::uint32_t codePoint : {0x800u, 0x2014u, 0xFFFFu}) {
+    for (std::size_t at = 0; at < 3 * kShortSequenceBlock; ++at) {
+      char sequence[kLongestUtf8Sequence];
+      const std::string input = Background(kLetters, at) + std::string(sequence, WriteUtf8(sequence, codePoint)) +
+                                Background(kLetters, 2 * kShortSequenceBlock);
+      std::vector<std::uint16_t> codePoints(input.size() + 8);
+      std::size_t count = 0;
+      unsigned bits = 0;
+      ReadShortSequences(input, input.size() - kShortSequenceReach, codePoints.data(), count, bits);
+      for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(codePoints[i] & ~bits, 0u) << Shown(input) << " at " << i;
     }
   }
 }
