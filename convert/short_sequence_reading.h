@@ -21,9 +21,9 @@ inline constexpr std::size_t kShortSequenceReach = 2;
 // so that the bytes past a block's last can be looked at), and each block holds nothing but ASCII
 // and whole valid sequences of two and three bytes; a block whose last sequence runs past it takes
 // that sequence's continuation bytes too. It returns the number of bytes read, adds to `count` the
-// number of code points written, and sets in `codePointBits` the bits of each (and perhaps others
-// below 0x800), which tell the caller how far the code points go; the caller reads the rest
-// sequence by sequence.
+// number of code points written, and sets in `codePointBits` the bits of each one from 0x800 on
+// (and perhaps others below 0x800), which tell the caller how far the code points go; the caller
+// reads the rest sequence by sequence.
 //
 // On x86-64 processors with SSSE3 the blocks are read with vector instructions, chosen at the first
 // call; elsewhere nothing is read this way, and the caller reads it all by sequences.
