@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -89,33 +90,35 @@ const ByteEscapes& EscapesOf(const CodePage& codePage) {
 
 // What each code point below 0x10000 becomes: those of the UTF-8 sequences of one to three bytes.
 // Those below 0x800, ASCII and the two-byte sequences, which make up Russian letters, are made when
-// first asked for; the others a range at a time, up to the power of two past the code points that
-// a text has shown, when it first shows them (a dash or a numero sign needs those below 0x4000).
-// Made all at once, the 65,536 escapes took 1.3 ms, most of it the first touch of the megabyte they
-// fill: as long as the whole conversion of a small document.
+// first asked for; the others a range of kLeadRange at a time, when a text first shows one in it
+// (a dash and a numero sign both need the range from 0x2000). Made all at once, the 65,536 escapes
+// took 1.3 ms, most of it the first touch of the megabyte they fill: as long as the whole
+// conversion of a small document. Made up to the power of two past a dash, 0.3 ms; its range alone
+// takes 0.1 ms.
 class ShortSequenceEscapes {
  public:
   using Table = EscapeTable<0x10000>;
 
   ShortSequenceEscapes() { table_.Make(0, kMadeFirst, CodePointOf); }
 
-  // The table, with the escapes of all code points below the power of two past `codePointBits`, the
-  // bits of all the code points to be looked up, made. Another thread may be making a range.
-  const Table& Covering(unsigned codePointBits) {
-    for (std::size_t range = 0; codePointBits >> (kFirstBits + range) != 0; ++range)
+  // The table, with the escapes of the code points below 0x800 and in the ranges whose bits are set
+  // in `ranges` made. Another thread may be making a range.
+  const Table& Covering(unsigned ranges) {
+    for (; ranges != 0; ranges &= ranges - 1) {
+      const std::size_t range = static_cast<std::size_t>(std::countr_zero(ranges));
       std::call_once(made_[range], [this, range] {
-        table_.Make(kMadeFirst << range, kMadeFirst << (range + 1), CodePointOf);
+        table_.Make(std::max(range * kLeadRange, kMadeFirst), (range + 1) * kLeadRange, CodePointOf);
       });
+    }
     return table_;
   }
 
  private:
-  static constexpr std::size_t kFirstBits = 11;
-  static constexpr std::size_t kMadeFirst = std::size_t{1} << kFirstBits;
+  static constexpr std::size_t kMadeFirst = 0x800;
   static char16_t CodePointOf(std::size_t index) { return static_cast<char16_t>(index); }
 
   Table table_;
-  std::array<std::once_flag, 16 - kFirstBits> made_;  // from 0x800 to 0x1000, and so on
+  std::array<std::once_flag, 0x10000 / kLeadRange> made_;
 };
 
 ShortSequenceEscapes& EscapesOfShortSequences() {
@@ -252,11 +255,11 @@ std::size_t EncodeUtf8Piece(std::string_view text, std::size_t piece, TextOutput
   std::array<std::uint16_t, kUtf8Piece + 1 + 8> codePoints;
   while (at < pieceEnd) {
     std::size_t count = 0;
-    unsigned codePointBits = 0;
+    unsigned ranges = 0;
     if (at < blocksEnd)
       at += ReadShortSequences({at, static_cast<std::size_t>(end - at)}, static_cast<std::size_t>(blocksEnd - at),
-                               codePoints.data(), count, codePointBits);
-    out = EncodeAll(codePoints.data(), count, out, escapes.Covering(codePointBits));
+                               codePoints.data(), count, ranges);
+    out = EncodeAll(codePoints.data(), count, out, escapes.Covering(ranges));
     if (at >= pieceEnd) break;
     if (!EncodeSequences(at, std::min(at + kShortSequenceBlock, pieceEnd), end, out, shortEscapes)) {
       output.Commit(static_cast<std::size_t>(out - start));

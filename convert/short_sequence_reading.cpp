@@ -11,7 +11,7 @@ namespace kirlat {
 namespace {
 
 using Reading = std::size_t (*)(std::string_view text, std::size_t limit, std::uint16_t* codePoints,
-                                std::size_t& count, unsigned& codePointBits);
+                                std::size_t& count, unsigned& ranges);
 
 std::size_t ReadNone(std::string_view, std::size_t, std::uint16_t*, std::size_t&, unsigned&) { return 0; }
 
@@ -89,6 +89,26 @@ constexpr unsigned kBlockBits = (1u << kShortSequenceBlock) - 1;
                       _mm_unpackhi_epi8(zero, first));
 }
 
+// Marks in `marked`, for each lead of three bytes in a block, the range of the code point it begins,
+// which its low four bits give: bit k of a 16-bit lane for range k.
+[[gnu::target("ssse3,popcnt")]] void MarkRanges(__m128i bytes, __m128i& marked) {
+  const __m128i threeLeads = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8('\xF0')), _mm_set1_epi8('\xE0'));
+  const __m128i range = _mm_and_si128(bytes, _mm_set1_epi8(0x0F));
+  const __m128i ofFirstEight = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i ofLastEight = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32, 64, -128);
+  const __m128i low = _mm_and_si128(threeLeads, _mm_shuffle_epi8(ofFirstEight, range));
+  const __m128i high = _mm_and_si128(threeLeads, _mm_shuffle_epi8(ofLastEight, range));
+  marked = _mm_or_si128(marked, _mm_or_si128(_mm_unpacklo_epi8(low, high), _mm_unpackhi_epi8(low, high)));
+}
+
+// The ranges that MarkRanges marked in the lanes of `marked`, bit k for range k.
+[[gnu::target("ssse3,popcnt")]] unsigned RangesMarked(__m128i marked) {
+  marked = _mm_or_si128(marked, _mm_srli_si128(marked, 8));
+  marked = _mm_or_si128(marked, _mm_srli_si128(marked, 4));
+  marked = _mm_or_si128(marked, _mm_srli_si128(marked, 2));
+  return static_cast<unsigned>(_mm_cvtsi128_si32(marked)) & 0xFFFF;
+}
+
 // Appends the lanes of `codePoints` whose bits are set in `kept` (eight bits) at `out`, which has
 // room for eight; returns the end of those appended.
 [[gnu::target("ssse3,popcnt")]] std::uint16_t* AppendKept(__m128i codePoints, unsigned kept, std::uint16_t* out) {
@@ -122,13 +142,11 @@ bool AllClaimed(unsigned continuations, unsigned claimed) {
 // than 29.1 ms with every block read the longer way.
 [[gnu::target("ssse3,popcnt")]] std::size_t ReadSsse3(std::string_view text, std::size_t limit,
                                                      std::uint16_t* codePoints, std::size_t& count,
-                                                     unsigned& codePointBits) {
+                                                     unsigned& ranges) {
   std::size_t at = 0;
   unsigned claimedAhead = 0;  // the bytes at the block's start that the block before's last sequence claims
   std::uint16_t* out = codePoints;
-  // Every lane's bits in blocks with three-byte sequences, those of the continuation bytes too:
-  // their lanes hold no more than 11 bits.
-  __m128i bits = _mm_setzero_si128();
+  __m128i marked = _mm_setzero_si128();  // the ranges of the three-byte sequences read
   while (at + kShortSequenceBlock <= limit) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
@@ -152,7 +170,7 @@ bool AllClaimed(unsigned continuations, unsigned claimed) {
           Forbidden(bytes, next) != 0)
         break;
       CodePointsOf(bytes, next, afterNext, low, high);
-      bits = _mm_or_si128(bits, _mm_or_si128(low, high));
+      MarkRanges(bytes, marked);
     }
     const unsigned starts = ~blockContinuations & kBlockBits;
     out = AppendKept(low, starts & 0xFF, out);
@@ -161,10 +179,7 @@ bool AllClaimed(unsigned continuations, unsigned claimed) {
     at += kShortSequenceBlock;
   }
   count += static_cast<std::size_t>(out - codePoints);
-  bits = _mm_or_si128(bits, _mm_srli_si128(bits, 8));
-  bits = _mm_or_si128(bits, _mm_srli_si128(bits, 4));
-  bits = _mm_or_si128(bits, _mm_srli_si128(bits, 2));
-  codePointBits |= static_cast<unsigned>(_mm_cvtsi128_si32(bits)) & 0xFFFF;
+  ranges |= RangesMarked(marked);
   return at + static_cast<std::size_t>(__builtin_popcount(claimedAhead));
 }
 
@@ -179,22 +194,22 @@ Reading Fastest() { return ReadNone; }
 #endif
 
 std::size_t ChooseAndRead(std::string_view text, std::size_t limit, std::uint16_t* codePoints, std::size_t& count,
-                          unsigned& codePointBits);
+                          unsigned& ranges);
 
 // Chosen at the first call rather than at start-up, which does no work before it is needed.
 Reading chosen = ChooseAndRead;
 
 std::size_t ChooseAndRead(std::string_view text, std::size_t limit, std::uint16_t* codePoints, std::size_t& count,
-                          unsigned& codePointBits) {
+                          unsigned& ranges) {
   chosen = Fastest();
-  return chosen(text, limit, codePoints, count, codePointBits);
+  return chosen(text, limit, codePoints, count, ranges);
 }
 
 }  // namespace
 
 std::size_t ReadShortSequences(std::string_view text, std::size_t limit, std::uint16_t* codePoints,
-                               std::size_t& count, unsigned& codePointBits) {
-  return chosen(text, limit, codePoints, count, codePointBits);
+                               std::size_t& count, unsigned& ranges) {
+  return chosen(text, limit, codePoints, count, ranges);
 }
 
 void UsePortableShortSequenceReading(bool portable) { chosen = portable ? ReadNone : Fastest(); }

@@ -50,10 +50,10 @@ std::string EncodedOrRefused(bool portable, const std::string& input) {
   return result;
 }
 
-// Russian text in UTF-8, its repeated pattern cut to `size` bytes. Both patterns' sequences fall
-// at every place of a block, the last byte included, so that the bytes after a block continue a
-// sequence: the letters' alone, and with a dash among them, whose three bytes have an odd pattern's
-// length to cross the blocks' ends in each way.
+// Russian text in UTF-8, its repeated pattern cut to `size` bytes. The patterns' sequences fall at
+// every place of a block, the last byte included, so that the bytes after a block continue a
+// sequence: the letters' alone, and with three-byte sequences among them, whose patterns have odd
+// lengths for those to cross the blocks' ends in each way.
 std::string Background(const std::string& pattern, std::size_t size) {
   std::string text;
   while (text.size() < size) text += pattern;
@@ -62,6 +62,9 @@ std::string Background(const std::string& pattern, std::size_t size) {
 
 const std::string kLetters = "\xD0\x94" "a\xD1\x8F \xD1\x91";
 const std::string kLettersAndDash = "\xD0\x94" "a\xD1\x8F \xE2\x80\x94\xD1\x91";
+// Three-byte sequences of five lead bytes, several to a block: the pass makes the escapes of a lead
+// byte's range when it first meets one, and here it meets several at once.
+const std::string kManyLeads = "\xD0\x94" "a \xE0\xB8\x81\xE1\xBA\x9E\xE2\x80\x94\xE4\xB8\x80\xEF\xBF\xBD";
 
 // Each byte from 0x80 up, alone and followed by continuation bytes, at every place of three
 // blocks, at the start of the text and around the end of the pass's first piece, amid either
@@ -89,7 +92,7 @@ TEST(ShortSequenceReading, EncodesAndRefusesAsSequenceBySequence) {
 
 // Text that blocks read whole, of every length up to a few blocks and past the end of a piece.
 TEST(ShortSequenceReading, EveryLengthOfShortSequences) {
-  for (const std::string& pattern : {kLetters, kLettersAndDash}) {
+  for (const std::string& pattern : {kLetters, kLettersAndDash, kManyLeads}) {
     for (std::size_t size = 0; size <= 1100; ++size) {
       const std::string input = Background(pattern, size);
       ASSERT_EQ(EncodedOrRefused(false, input), EncodedOrRefused(true, input)) << Shown(input);
@@ -97,21 +100,21 @@ TEST(ShortSequenceReading, EveryLengthOfShortSequences) {
   }
 }
 
-// The bits that the reading tells cover each code point from 0x800 that it wrote, wherever a
+// The ranges that the reading tells hold each code point from 0x800 that it wrote, wherever a
 // three-byte sequence stands in a block: the caller has the escapes of no others made.
-TEST(ShortSequenceReading, TellsTheBitsOfEveryCodePointWritten) {
-  for (const std::uint32_t codePoint : {0x800u, 0x2014u, 0xFFFFu}) {
+TEST(ShortSequenceReading, TellsTheRangeOfEveryCodePointWritten) {
+  for (const std::uint32_t codePoint : {0x800u, 0x2014u, 0x7FFFu, 0xFFFFu}) {
     for (std::size_t at = 0; at < 3 * kShortSequenceBlock; ++at) {
       char sequence[kLongestUtf8Sequence];
       const std::string input = Background(kLetters, at) + std::string(sequence, WriteUtf8(sequence, codePoint)) +
                                 Background(kLetters, 2 * kShortSequenceBlock);
       std::vector<std::uint16_t> codePoints(input.size() + 8);
       std::size_t count = 0;
-      unsigned bits = 0;
-      ReadShortSequences(input, input.size() - kShortSequenceReach, codePoints.data(), count, bits);
+      unsigned ranges = 0;
+      ReadShortSequences(input, input.size() - kShortSequenceReach, codePoints.data(), count, ranges);
       for (std::size_t i = 0; i < count; ++i) {
         if (codePoints[i] < 0x800) continue;
-        ASSERT_EQ(codePoints[i] & ~bits, 0u) << Shown(input) << " at " << i;
+        ASSERT_EQ(ranges >> (codePoints[i] / kLeadRange) & 1, 1u) << Shown(input) << " at " << i;
       }
     }
   }
