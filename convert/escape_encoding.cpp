@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -37,15 +39,22 @@ char* WriteEscape(char* out, std::uint32_t codePoint) {
 constexpr std::size_t kEscapeRoom = 16;  // "\UNICODE{0x" and "}" around at most four digits
 using EscapeBytes = char __attribute__((vector_size(kEscapeRoom)));
 
-// What each of kCount characters becomes, made once, for the characters up to 0xFFFF that
-// `codePointOf` gives each index. The sizes are apart from the padded bytes: an entry of 16 bytes is
-// one aligned load, and the encoding loop looks the sizes up on their own.
+// What each of kCount characters becomes, for the characters up to 0xFFFF that `codePointOf` gives
+// each index, made for all of them at once or a range at a time. The sizes are apart from the padded
+// bytes: an entry of 16 bytes is one aligned load, and the encoding loop looks the sizes up on their
+// own.
 template <std::size_t kCount>
 class EscapeTable {
  public:
+  // Nothing made: in static storage, memory that no range is made in is never touched.
+  EscapeTable() = default;
   template <typename CodePointOf>
   explicit EscapeTable(CodePointOf codePointOf) {
-    for (std::size_t index = 0; index < kCount; ++index) {
+    Make(0, kCount, codePointOf);
+  }
+  template <typename CodePointOf>
+  void Make(std::size_t from, std::size_t to, CodePointOf codePointOf) {
+    for (std::size_t index = from; index < to; ++index) {
       const char16_t unit = codePointOf(index);
       char bytes[kLongestEscape] = {};
       std::size_t size = 1;
@@ -79,12 +88,41 @@ const ByteEscapes& EscapesOf(const CodePage& codePage) {
   return cp1251;
 }
 
-// What each code point below 0x800 becomes: ASCII and the two-byte UTF-8 sequences, which make up
-// the whole of Russian text. Made once, when first asked for.
-using ShortSequenceEscapes = EscapeTable<0x800>;
+// What each code point below 0x10000 becomes: those of the UTF-8 sequences of one to three bytes.
+// Those below 0x800, ASCII and the two-byte sequences, which make up Russian letters, are made when
+// first asked for; the others a range of kLeadRange at a time, when a text first shows one in it
+// (a dash and a numero sign both need the range from 0x2000). Made all at once, the 65,536 escapes
+// took 1.3 ms, most of it the first touch of the megabyte they fill: as long as the whole
+// conversion of a small document. Made up to the power of two past a dash, 0.3 ms; its range alone
+// takes 0.1 ms.
+class ShortSequenceEscapes {
+ public:
+  using Table = EscapeTable<0x10000>;
 
-const ShortSequenceEscapes& EscapesOfShortSequences() {
-  static const ShortSequenceEscapes escapes([](std::size_t codePoint) { return static_cast<char16_t>(codePoint); });
+  ShortSequenceEscapes() { table_.Make(0, kMadeFirst, CodePointOf); }
+
+  // The table, with the escapes of the code points below 0x800 and in the ranges whose bits are set
+  // in `ranges` made. Another thread may be making a range.
+  const Table& Covering(unsigned ranges) {
+    for (; ranges != 0; ranges &= ranges - 1) {
+      const std::size_t range = static_cast<std::size_t>(std::countr_zero(ranges));
+      std::call_once(made_[range], [this, range] {
+        table_.Make(std::max(range * kLeadRange, kMadeFirst), (range + 1) * kLeadRange, CodePointOf);
+      });
+    }
+    return table_;
+  }
+
+ private:
+  static constexpr std::size_t kMadeFirst = 0x800;
+  static char16_t CodePointOf(std::size_t index) { return static_cast<char16_t>(index); }
+
+  Table table_;
+  std::array<std::once_flag, 0x10000 / kLeadRange> made_;
+};
+
+ShortSequenceEscapes& EscapesOfShortSequences() {
+  static ShortSequenceEscapes escapes;
   return escapes;
 }
 
@@ -158,7 +196,8 @@ void EncodePiece(std::string_view piece, TextOutput& output, const ByteEscapes& 
 
 // Encodes one- and two-byte sequences from `at` on, until any other sequence or `end`, straight to
 // `out`. The byte after each one before `end` is in the text.
-const char* EncodeShortSequences(const char* at, const char* end, char*& out, const ShortSequenceEscapes& escapes) {
+const char* EncodeShortSequences(const char* at, const char* end, char*& out,
+                                 const ShortSequenceEscapes::Table& escapes) {
   while (at < end) {
     const std::uint32_t lead = static_cast<unsigned char>(at[0]);
     if (lead < 0x80) {
@@ -178,7 +217,7 @@ const char* EncodeShortSequences(const char* at, const char* end, char*& out, co
 // Encodes the sequences that start from `at` up to `until` one by one, straight to `out`; the text
 // ends at `end`. Moves `at` past them, or to a sequence that is not valid UTF-8 and returns false.
 bool EncodeSequences(const char*& at, const char* until, const char* end, char*& out,
-                     const ShortSequenceEscapes& escapes) {
+                     const ShortSequenceEscapes::Table& escapes) {
   const char* const shortEnd = std::min(until, end - 1);
   while ((at = EncodeShortSequences(at, shortEnd, out, escapes)) < until) {
     const Utf8Sequence sequence = ReadUtf8Sequence({at, static_cast<std::size_t>(end - at)});
@@ -199,27 +238,30 @@ constexpr std::size_t kUtf8Piece = (TextOutput::kMaxReserve - kLongestEscape) / 
 // Encodes the sequences that start in the first `piece` bytes of `text` straight into the output's
 // buffer, and returns how much of `text` they take. `offset` is where `text` stands in the whole
 // text, for the message of an invalid sequence; what came before it is written all the same. Blocks
-// of ASCII and two-byte sequences are read at once where the processor can; what is left, a block
-// at a time, sequence by sequence.
+// of sequences of one to three bytes are read at once where the processor can; what is left, a
+// block at a time, sequence by sequence.
 std::size_t EncodeUtf8Piece(std::string_view text, std::size_t piece, TextOutput& output, std::uint64_t offset) {
-  const ShortSequenceEscapes& escapes = EscapesOfShortSequences();
+  ShortSequenceEscapes& escapes = EscapesOfShortSequences();
+  const ShortSequenceEscapes::Table& shortEscapes = escapes.Covering(0);  // for the sequences read one by one
   char* const start = output.Reserve(piece * kEscapeRoom + kLongestEscape);
   char* out = start;
   const char* at = text.data();
   const char* const end = text.data() + text.size();
   const char* const pieceEnd = at + piece;
-  const char* const blocksEnd = std::min(pieceEnd, end - 1);  // a block's last byte is looked past
+  // The reading looks at the bytes past a block's last, and a text as short as them holds no block.
+  const char* const blocksEnd = text.size() > kShortSequenceReach ? std::min(pieceEnd, end - kShortSequenceReach) : at;
   // A code point for each byte read, one more for a continuation byte past the piece, and the room
   // that the reading may write past the last.
   std::array<std::uint16_t, kUtf8Piece + 1 + 8> codePoints;
   while (at < pieceEnd) {
     std::size_t count = 0;
+    unsigned ranges = 0;
     if (at < blocksEnd)
       at += ReadShortSequences({at, static_cast<std::size_t>(end - at)}, static_cast<std::size_t>(blocksEnd - at),
-                               codePoints.data(), count);
-    out = EncodeAll(codePoints.data(), count, out, escapes);
+                               codePoints.data(), count, ranges);
+    out = EncodeAll(codePoints.data(), count, out, escapes.Covering(ranges));
     if (at >= pieceEnd) break;
-    if (!EncodeSequences(at, std::min(at + kShortSequenceBlock, pieceEnd), end, out, escapes)) {
+    if (!EncodeSequences(at, std::min(at + kShortSequenceBlock, pieceEnd), end, out, shortEscapes)) {
       output.Commit(static_cast<std::size_t>(out - start));
       throw InvalidUtf8Error(offset + static_cast<std::uint64_t>(at - text.data()));
     }

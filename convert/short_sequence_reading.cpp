@@ -1,6 +1,7 @@
 #include "short_sequence_reading.h"
 
 #include <array>
+#include <bit>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -11,9 +12,9 @@ namespace kirlat {
 namespace {
 
 using Reading = std::size_t (*)(std::string_view text, std::size_t limit, std::uint16_t* codePoints,
-                                std::size_t& count);
+                                std::size_t& count, unsigned& ranges);
 
-std::size_t ReadNone(std::string_view, std::size_t, std::uint16_t*, std::size_t&) { return 0; }
+std::size_t ReadNone(std::string_view, std::size_t, std::uint16_t*, std::size_t&, unsigned&) { return 0; }
 
 #if defined(__x86_64__)
 
@@ -37,24 +38,56 @@ struct LaneCompaction {
 
 constexpr LaneCompaction kCompaction;
 
+// One bit for each byte of a block.
+constexpr unsigned kBlockBits = (1u << kShortSequenceBlock) - 1;
+
 // Where the bytes of a block match `pattern` under `mask`, one bit per byte.
 [[gnu::target("ssse3,popcnt")]] unsigned Matching(__m128i bytes, char mask, char pattern) {
   return static_cast<unsigned>(
       _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(mask)), _mm_set1_epi8(pattern))));
 }
 
-// The code point that each byte of a block begins: the byte itself for ASCII, and for a lead byte
-// the code point of it and the next byte; 16-bit lanes, the first eight bytes' in `low`.
-[[gnu::target("ssse3,popcnt")]] void CodePointsOf(__m128i bytes, __m128i next, __m128i& low, __m128i& high) {
-  const __m128i zero = _mm_setzero_si128();
+// For each byte, `ifSet`'s where `mask` is all ones and `otherwise`'s where it is zero.
+[[gnu::target("ssse3,popcnt")]] __m128i Select(__m128i mask, __m128i ifSet, __m128i otherwise) {
+  return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
+}
+
+// The code point that each byte of a block of ASCII and two-byte sequences begins: the byte itself
+// for ASCII, and for a lead byte the code point of it and the next byte, `next` (the bytes one on
+// from the block's); 16-bit lanes, the first eight bytes' in `low`. The last six bits (all seven of
+// ASCII) and the five before them are gathered a byte each, for all sixteen bytes at once, and one
+// multiply-add of each pair of bytes puts the five above the six.
+[[gnu::target("ssse3,popcnt")]] void TwoByteCodePointsOf(__m128i bytes, __m128i next, __m128i& low, __m128i& high) {
   const __m128i ascii = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-1));
-  const auto half = [&](__m128i byte, __m128i following, __m128i isAscii) {
-    const __m128i codePoint = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(byte, _mm_set1_epi16(0x1F)), 6),
-                                           _mm_and_si128(following, _mm_set1_epi16(0x3F)));
-    return _mm_or_si128(_mm_and_si128(isAscii, byte), _mm_andnot_si128(isAscii, codePoint));
-  };
-  low = half(_mm_unpacklo_epi8(bytes, zero), _mm_unpacklo_epi8(next, zero), _mm_unpacklo_epi8(ascii, ascii));
-  high = half(_mm_unpackhi_epi8(bytes, zero), _mm_unpackhi_epi8(next, zero), _mm_unpackhi_epi8(ascii, ascii));
+  const __m128i last = Select(ascii, bytes, _mm_and_si128(next, _mm_set1_epi8(0x3F)));
+  const __m128i middle = _mm_andnot_si128(ascii, _mm_and_si128(bytes, _mm_set1_epi8(0x1F)));
+  const __m128i lastAndMiddleTimes64 = _mm_set1_epi16(64 << 8 | 1);
+  low = _mm_maddubs_epi16(_mm_unpacklo_epi8(last, middle), lastAndMiddleTimes64);
+  high = _mm_maddubs_epi16(_mm_unpackhi_epi8(last, middle), lastAndMiddleTimes64);
+}
+
+// The code point that each byte of any block begins: the byte itself for ASCII, and for a lead byte
+// the code point of it and the one or two bytes after it, `next` and `afterNext` (the bytes one and
+// two on from the block's); 16-bit lanes, the first eight bytes' in `low`. The bits are gathered a
+// byte each, for all sixteen bytes at once: the last six (all seven of ASCII), the six or five before
+// them, which one multiply-add of each pair of bytes puts above them as in TwoByteCodePointsOf, and
+// the four of a three-byte sequence's lead, which already stand where they go in the lane's upper
+// byte.
+[[gnu::target("ssse3,popcnt")]] void CodePointsOf(__m128i bytes, __m128i next, __m128i afterNext, __m128i& low,
+                                                 __m128i& high) {
+  const __m128i ascii = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-1));
+  const __m128i threeLeads = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8('\xF0')), _mm_set1_epi8('\xE0'));
+  const __m128i sixBits = _mm_set1_epi8(0x3F);
+  const __m128i last = Select(ascii, bytes, _mm_and_si128(Select(threeLeads, afterNext, next), sixBits));
+  const __m128i middle = _mm_andnot_si128(
+      ascii, Select(threeLeads, _mm_and_si128(next, sixBits), _mm_and_si128(bytes, _mm_set1_epi8(0x1F))));
+  const __m128i first = _mm_and_si128(threeLeads, _mm_and_si128(_mm_slli_epi16(bytes, 4), _mm_set1_epi8('\xF0')));
+  const __m128i lastAndMiddleTimes64 = _mm_set1_epi16(64 << 8 | 1);
+  const __m128i zero = _mm_setzero_si128();
+  low = _mm_or_si128(_mm_maddubs_epi16(_mm_unpacklo_epi8(last, middle), lastAndMiddleTimes64),
+                     _mm_unpacklo_epi8(zero, first));
+  high = _mm_or_si128(_mm_maddubs_epi16(_mm_unpackhi_epi8(last, middle), lastAndMiddleTimes64),
+                      _mm_unpackhi_epi8(zero, first));
 }
 
 // Appends the lanes of `codePoints` whose bits are set in `kept` (eight bits) at `out`, which has
@@ -65,35 +98,81 @@ constexpr LaneCompaction kCompaction;
   return out + __builtin_popcount(kept);
 }
 
-// A block is taken when no byte is other than ASCII, a lead byte of two (C2 to DF) or a
-// continuation byte, when the bytes after the lead bytes, the one after the block included, are
-// exactly the continuation bytes, and when the block starts with one only where the block before
-// ended with a lead byte. Blocks are 16 bytes apart whatever they hold, so that where the next one
-// is read never waits for what this one holds.
+// Where the leads of three bytes of a block begin what UTF-8 forbids: an overlong form (E0 before 80
+// to 9F) or a surrogate (ED before A0 to BF). `next` holds the bytes one on, continuation bytes
+// where it matters, whose bit 5 tells the two halves apart.
+[[gnu::target("ssse3,popcnt")]] unsigned Forbidden(__m128i bytes, __m128i next) {
+  const unsigned secondsFromA0 = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(next, 2)));
+  return (Matching(bytes, '\xFF', '\xE0') & ~secondsFromA0) | (Matching(bytes, '\xFF', '\xED') & secondsFromA0);
+}
+
+// The ranges of kLeadRange code points that the leads of three bytes in `block`, one bit each in
+// `threeLeads`, begin, bit k for range k: the leads' low four bits. Read one by one, from the few
+// blocks that hold such leads: marked in a vector register kept across the blocks' loop, they cost
+// the UTF-8 pass 1 ms on the benchmark's paper.
+unsigned RangesOf(const char* block, unsigned threeLeads) {
+  unsigned ranges = 0;
+  for (; threeLeads != 0; threeLeads &= threeLeads - 1)
+    ranges |= 1u << (static_cast<unsigned char>(block[std::countr_zero(threeLeads)]) & 0xF);
+  return ranges;
+}
+
+// Whether the continuation bytes of a block, one bit each from the block's first byte on and past
+// the block, are exactly those that sequences claim, in the block and past it alike.
+bool AllClaimed(unsigned continuations, unsigned claimed) {
+  return ((continuations ^ claimed) & (claimed | kBlockBits)) == 0;
+}
+
+// A block is taken when no byte is other than ASCII, a lead byte (C2 to EF) or a continuation byte,
+// when the bytes that its lead bytes claim, one after a lead of two and two after a lead of three,
+// those past the block included, are continuation bytes, when its own continuation bytes are
+// exactly those claimed, the block before's last sequence's included, and when no lead of three
+// begins a form that UTF-8 forbids. Blocks are 16 bytes apart whatever they hold, so that where the
+// next one is read never waits for what this one holds. Most blocks of Russian text hold no
+// three-byte sequence, and they are checked and read a shorter way: on the benchmark's paper, where
+// about one block in seventeen holds a dash or a numero sign, the UTF-8 pass took 26.7 ms rather
+// than 29.1 ms with every block read the longer way.
 [[gnu::target("ssse3,popcnt")]] std::size_t ReadSsse3(std::string_view text, std::size_t limit,
-                                                     std::uint16_t* codePoints, std::size_t& count) {
+                                                     std::uint16_t* codePoints, std::size_t& count,
+                                                     unsigned& ranges) {
   std::size_t at = 0;
-  unsigned continued = 0;  // 1 where the block starts with the end of the block before's last sequence
+  unsigned claimedAhead = 0;  // the bytes at the block's start that the block before's last sequence claims
   std::uint16_t* out = codePoints;
+  unsigned marked = 0;  // the ranges of the three-byte sequences read
   while (at + kShortSequenceBlock <= limit) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
-    const unsigned continuations = Matching(bytes, '\xC0', '\x80');
-    const unsigned nextContinuations = Matching(next, '\xC0', '\x80');
+    const unsigned blockContinuations = Matching(bytes, '\xC0', '\x80');
     const unsigned aboveC1 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('\xC1'))));
-    const unsigned leads = Matching(bytes, '\xE0', '\xC0') & aboveC1;
+    const unsigned threeLeads = Matching(bytes, '\xF0', '\xE0');
+    const unsigned leads = (Matching(bytes, '\xE0', '\xC0') & aboveC1) | threeLeads;
     const unsigned upper = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-    if ((upper & ~continuations & ~leads) != 0 || nextContinuations != leads || (continuations & 1) != continued) break;
+    if ((upper & ~blockContinuations & ~leads) != 0) break;
+    unsigned claimed = leads << 1 | claimedAhead;
     __m128i low, high;
-    CodePointsOf(bytes, next, low, high);
-    const unsigned starts = ~continuations & 0xFFFF;
+    if (threeLeads == 0) {
+      // The block's bytes and the one after it; where the loads overlap they agree.
+      if (!AllClaimed(blockContinuations | Matching(next, '\xC0', '\x80') << 1, claimed)) break;
+      TwoByteCodePointsOf(bytes, next, low, high);
+    } else {
+      const __m128i afterNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 2));
+      claimed |= threeLeads << 2;
+      // The block's bytes and the two after it.
+      if (!AllClaimed(blockContinuations | Matching(afterNext, '\xC0', '\x80') << 2, claimed) ||
+          Forbidden(bytes, next) != 0)
+        break;
+      CodePointsOf(bytes, next, afterNext, low, high);
+      marked |= RangesOf(text.data() + at, threeLeads);
+    }
+    const unsigned starts = ~blockContinuations & kBlockBits;
     out = AppendKept(low, starts & 0xFF, out);
     out = AppendKept(high, starts >> 8, out);
-    continued = leads >> (kShortSequenceBlock - 1);
+    claimedAhead = claimed >> kShortSequenceBlock;
     at += kShortSequenceBlock;
   }
   count += static_cast<std::size_t>(out - codePoints);
-  return at + continued;
+  ranges |= marked;
+  return at + static_cast<std::size_t>(__builtin_popcount(claimedAhead));
 }
 
 Reading Fastest() {
@@ -106,21 +185,23 @@ Reading Fastest() { return ReadNone; }
 
 #endif
 
-std::size_t ChooseAndRead(std::string_view text, std::size_t limit, std::uint16_t* codePoints, std::size_t& count);
+std::size_t ChooseAndRead(std::string_view text, std::size_t limit, std::uint16_t* codePoints, std::size_t& count,
+                          unsigned& ranges);
 
 // Chosen at the first call rather than at start-up, which does no work before it is needed.
 Reading chosen = ChooseAndRead;
 
-std::size_t ChooseAndRead(std::string_view text, std::size_t limit, std::uint16_t* codePoints, std::size_t& count) {
+std::size_t ChooseAndRead(std::string_view text, std::size_t limit, std::uint16_t* codePoints, std::size_t& count,
+                          unsigned& ranges) {
   chosen = Fastest();
-  return chosen(text, limit, codePoints, count);
+  return chosen(text, limit, codePoints, count, ranges);
 }
 
 }  // namespace
 
 std::size_t ReadShortSequences(std::string_view text, std::size_t limit, std::uint16_t* codePoints,
-                               std::size_t& count) {
-  return chosen(text, limit, codePoints, count);
+                               std::size_t& count, unsigned& ranges) {
+  return chosen(text, limit, codePoints, count, ranges);
 }
 
 void UsePortableShortSequenceReading(bool portable) { chosen = portable ? ReadNone : Fastest(); }

@@ -10,19 +10,29 @@ namespace kirlat {
 // blocks are worth trying again.
 inline constexpr std::size_t kShortSequenceBlock = 16;
 
-// Reads UTF-8 text made of ASCII and two-byte sequences, which is the whole of Russian text, a block
-// of 16 bytes at a time: the code point of each character goes to `codePoints`, which has room for
-// as many as `text` has bytes, and 8 more. It reads from the start of `text`, where a sequence
-// starts, block after block while a block's sequences all start before `limit` (at most
-// text.size() - 1, so that a block's last byte can be looked past), and each block holds nothing
-// but ASCII and whole two-byte sequences of code points from 0x80; a block whose last sequence
-// runs past it takes its continuation byte too. It returns the number of bytes read and adds to
-// `count` the number of code points written; the caller reads the rest sequence by sequence.
+// The bytes past a block that its last sequence may take, and so that the reading looks at.
+inline constexpr std::size_t kShortSequenceReach = 2;
+
+// The code points of the three-byte sequences that one lead byte begins: the reading tells which of
+// these ranges the code points it wrote fall in.
+inline constexpr std::size_t kLeadRange = 0x1000;
+
+// Reads UTF-8 text made of sequences of one to three bytes, whose code points fit 16 bits: the
+// whole of Russian text, its dashes and its numero signs included, a block of 16 bytes at a time.
+// The code point of each character goes to `codePoints`, which has room for as many as `text` has
+// bytes, and 8 more. It reads from the start of `text`, where a sequence starts, block after block
+// while a block's sequences all start before `limit` (at most text.size() - kShortSequenceReach,
+// so that the bytes past a block's last can be looked at), and each block holds nothing but ASCII
+// and whole valid sequences of two and three bytes; a block whose last sequence runs past it takes
+// that sequence's continuation bytes too. It returns the number of bytes read, adds to `count` the
+// number of code points written, and sets in `ranges` bit k for each code point from 0x800 on
+// among them, k being the number of its range of kLeadRange (its top four bits), so that the
+// caller knows which ranges it needs; the caller reads the rest sequence by sequence.
 //
 // On x86-64 processors with SSSE3 the blocks are read with vector instructions, chosen at the first
 // call; elsewhere nothing is read this way, and the caller reads it all by sequences.
 std::size_t ReadShortSequences(std::string_view text, std::size_t limit, std::uint16_t* codePoints,
-                               std::size_t& count);
+                               std::size_t& count, unsigned& ranges);
 
 // For tests, which compare the ways on the same texts: reading no blocks from now on, or again the
 // fastest way that the processor has.

@@ -1,4 +1,4 @@
-// Reading blocks of ASCII and two-byte sequences at once must encode what reading sequence by
+// Reading blocks of sequences of one to three bytes at once must encode what reading sequence by
 // sequence encodes, and refuse the same texts at the same byte, whatever stands where in a block.
 
 #include "convert/short_sequence_reading.h"
@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <kirlat/convert.h>
 #include "convert/escape_encoding.h"
+#include "convert/utf8_sequences.h"
 #include "tests/convert/pass_runner.h"
 
 namespace kirlat {
@@ -48,26 +50,40 @@ std::string EncodedOrRefused(bool portable, const std::string& input) {
   return result;
 }
 
-// Russian text in UTF-8 whose two-byte sequences fall at every place of a block, the last byte
-// included, so that the byte after a block continues a sequence.
-std::string Background(std::size_t size) {
+// Russian text in UTF-8, its repeated pattern cut to `size` bytes. The patterns' sequences fall at
+// every place of a block, the last byte included, so that the bytes after a block continue a
+// sequence: the letters' alone, and with three-byte sequences among them, whose patterns have odd
+// lengths for those to cross the blocks' ends in each way.
+std::string Background(const std::string& pattern, std::size_t size) {
   std::string text;
-  while (text.size() < size) text += "\xD0\x94" "a\xD1\x8F \xD1\x91";
+  while (text.size() < size) text += pattern;
   return text.substr(0, size);
 }
 
-// Each byte from 0x80 up, alone and followed by one to three continuation bytes, at every place of
-// three blocks, at the start of the text and around the end of the pass's first piece: valid and
-// invalid sequences, sequences cut short, and the background's own sequences cut in two.
+const std::string kLetters = "\xD0\x94" "a\xD1\x8F \xD1\x91";
+const std::string kLettersAndDash = "\xD0\x94" "a\xD1\x8F \xE2\x80\x94\xD1\x91";
+// Three-byte sequences of five lead bytes, several to a block: the pass makes the escapes of a lead
+// byte's range when it first meets one, and here it meets several at once.
+const std::string kManyLeads = "\xD0\x94" "a \xE0\xB8\x81\xE1\xBA\x9E\xE2\x80\x94\xE4\xB8\x80\xEF\xBF\xBD";
+
+// Each byte from 0x80 up, alone and followed by continuation bytes, at every place of three
+// blocks, at the start of the text and around the end of the pass's first piece, amid either
+// background: valid and invalid sequences, sequences cut short, continuation bytes that no lead
+// claims, and the background's own sequences cut in two. The pairs of continuation bytes are the
+// edges where a lead of three bytes E0 stops being overlong (9F, A0) and ED starts being a
+// surrogate, and the lowest and highest.
 TEST(ShortSequenceReading, EncodesAndRefusesAsSequenceBySequence) {
-  const std::string tails[] = {"", "\x80", "\x80\xBF", "\xBF\x80\x80"};
-  for (const std::size_t prefix : {std::size_t{0}, std::size_t{1000}}) {
-    for (std::size_t at = 0; at < 3 * kShortSequenceBlock; ++at) {
-      for (unsigned byte = 0x80; byte < 0x100; ++byte) {
-        for (const std::string& tail : tails) {
-          const std::string input =
-              Background(prefix + at) + static_cast<char>(byte) + tail + Background(2 * kShortSequenceBlock);
-          ASSERT_EQ(EncodedOrRefused(false, input), EncodedOrRefused(true, input)) << Shown(input);
+  const std::string tails[] = {"",         "\x80",     "\x80\xBF",    "\x9F\xBF",
+                               "\xA0\x80", "\xBF\xBF", "\xBF\x80\x80"};
+  for (const std::string& pattern : {kLetters, kLettersAndDash}) {
+    for (const std::size_t prefix : {std::size_t{0}, std::size_t{1000}}) {
+      for (std::size_t at = 0; at < 3 * kShortSequenceBlock; ++at) {
+        for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+          for (const std::string& tail : tails) {
+            const std::string input = Background(pattern, prefix + at) + static_cast<char>(byte) + tail +
+                                      Background(pattern, 2 * kShortSequenceBlock);
+            ASSERT_EQ(EncodedOrRefused(false, input), EncodedOrRefused(true, input)) << Shown(input);
+          }
         }
       }
     }
@@ -76,9 +92,31 @@ TEST(ShortSequenceReading, EncodesAndRefusesAsSequenceBySequence) {
 
 // Text that blocks read whole, of every length up to a few blocks and past the end of a piece.
 TEST(ShortSequenceReading, EveryLengthOfShortSequences) {
-  for (std::size_t size = 0; size <= 1100; ++size) {
-    const std::string input = Background(size);
-    ASSERT_EQ(EncodedOrRefused(false, input), EncodedOrRefused(true, input)) << size;
+  for (const std::string& pattern : {kLetters, kLettersAndDash, kManyLeads}) {
+    for (std::size_t size = 0; size <= 1100; ++size) {
+      const std::string input = Background(pattern, size);
+      ASSERT_EQ(EncodedOrRefused(false, input), EncodedOrRefused(true, input)) << Shown(input);
+    }
+  }
+}
+
+// The ranges that the reading tells hold each code point from 0x800 that it wrote, wherever a
+// three-byte sequence stands in a block: the caller has the escapes of no others made.
+TEST(ShortSequenceReading, TellsTheRangeOfEveryCodePointWritten) {
+  for (const std::uint32_t codePoint : {0x800u, 0x2014u, 0x7FFFu, 0xFFFFu}) {
+    for (std::size_t at = 0; at < 3 * kShortSequenceBlock; ++at) {
+      char sequence[kLongestUtf8Sequence];
+      const std::string input = Background(kLetters, at) + std::string(sequence, WriteUtf8(sequence, codePoint)) +
+                                Background(kLetters, 2 * kShortSequenceBlock);
+      std::vector<std::uint16_t> codePoints(input.size() + 8);
+      std::size_t count = 0;
+      unsigned ranges = 0;
+      ReadShortSequences(input, input.size() - kShortSequenceReach, codePoints.data(), count, ranges);
+      for (std::size_t i = 0; i < count; ++i) {
+        if (codePoints[i] < 0x800) continue;
+        ASSERT_EQ(ranges >> (codePoints[i] / kLeadRange) & 1, 1u) << Shown(input) << " at " << i;
+      }
+    }
   }
 }
 
