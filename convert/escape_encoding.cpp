@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -88,37 +87,32 @@ const ByteEscapes& EscapesOf(const CodePage& codePage) {
   return cp1251;
 }
 
-// What each code point below 0x10000 becomes: those of the UTF-8 sequences of one to three bytes.
-// Those below 0x800, ASCII and the two-byte sequences, which make up Russian letters, are made when
-// first asked for; the others a range of kLeadRange at a time, when a text first shows one in it
-// (a dash and a numero sign both need the range from 0x2000). Made all at once, the 65,536 escapes
-// took 1.3 ms, most of it the first touch of the megabyte they fill: as long as the whole
-// conversion of a small document. Made up to the power of two past a dash, 0.3 ms; its range alone
-// takes 0.1 ms.
+// What each code point of the sequences that blocks are read of becomes: those below 0x800, ASCII
+// and the two-byte sequences, which make up Russian letters, made when first asked for; those of
+// punctuation, from kPunctuationFrom, when a text first shows one (a dash or a numero sign), since
+// the 4,096 of them take 0.1 ms. Indexed by the code point, in static storage, so that the memory
+// in between is never touched. Other three-byte sequences go one by one: their escapes would take
+// a megabyte, and a text with characters all over the 16 bits would then take it all.
 class ShortSequenceEscapes {
  public:
-  using Table = EscapeTable<0x10000>;
+  using Table = EscapeTable<kPunctuationTo>;
 
-  ShortSequenceEscapes() { table_.Make(0, kMadeFirst, CodePointOf); }
+  ShortSequenceEscapes() { table_.Make(0, kTwoBytesTo, CodePointOf); }
 
-  // The table, with the escapes of the code points below 0x800 and in the ranges whose bits are set
-  // in `ranges` made. Another thread may be making a range.
-  const Table& Covering(unsigned ranges) {
-    for (; ranges != 0; ranges &= ranges - 1) {
-      const std::size_t range = static_cast<std::size_t>(std::countr_zero(ranges));
-      std::call_once(made_[range], [this, range] {
-        table_.Make(std::max(range * kLeadRange, kMadeFirst), (range + 1) * kLeadRange, CodePointOf);
-      });
-    }
+  // The table, with the escapes of punctuation made where `punctuation` asks for them. Another
+  // thread may be making them.
+  const Table& Covering(bool punctuation) {
+    if (punctuation)
+      std::call_once(punctuationMade_, [this] { table_.Make(kPunctuationFrom, kPunctuationTo, CodePointOf); });
     return table_;
   }
 
  private:
-  static constexpr std::size_t kMadeFirst = 0x800;
+  static constexpr std::size_t kTwoBytesTo = 0x800;
   static char16_t CodePointOf(std::size_t index) { return static_cast<char16_t>(index); }
 
   Table table_;
-  std::array<std::once_flag, 0x10000 / kLeadRange> made_;
+  std::once_flag punctuationMade_;
 };
 
 ShortSequenceEscapes& EscapesOfShortSequences() {
@@ -238,11 +232,11 @@ constexpr std::size_t kUtf8Piece = (TextOutput::kMaxReserve - kLongestEscape) / 
 // Encodes the sequences that start in the first `piece` bytes of `text` straight into the output's
 // buffer, and returns how much of `text` they take. `offset` is where `text` stands in the whole
 // text, for the message of an invalid sequence; what came before it is written all the same. Blocks
-// of sequences of one to three bytes are read at once where the processor can; what is left, a
+// of ASCII, two-byte sequences and punctuation are read at once where the processor can; what is left, a
 // block at a time, sequence by sequence.
 std::size_t EncodeUtf8Piece(std::string_view text, std::size_t piece, TextOutput& output, std::uint64_t offset) {
   ShortSequenceEscapes& escapes = EscapesOfShortSequences();
-  const ShortSequenceEscapes::Table& shortEscapes = escapes.Covering(0);  // for the sequences read one by one
+  const ShortSequenceEscapes::Table& shortEscapes = escapes.Covering(false);  // for the sequences read one by one
   char* const start = output.Reserve(piece * kEscapeRoom + kLongestEscape);
   char* out = start;
   const char* at = text.data();
@@ -255,11 +249,11 @@ std::size_t EncodeUtf8Piece(std::string_view text, std::size_t piece, TextOutput
   std::array<std::uint16_t, kUtf8Piece + 1 + 8> codePoints;
   while (at < pieceEnd) {
     std::size_t count = 0;
-    unsigned ranges = 0;
+    bool punctuation = false;
     if (at < blocksEnd)
       at += ReadShortSequences({at, static_cast<std::size_t>(end - at)}, static_cast<std::size_t>(blocksEnd - at),
-                               codePoints.data(), count, ranges);
-    out = EncodeAll(codePoints.data(), count, out, escapes.Covering(ranges));
+                               codePoints.data(), count, punctuation);
+    out = EncodeAll(codePoints.data(), count, out, escapes.Covering(punctuation));
     if (at >= pieceEnd) break;
     if (!EncodeSequences(at, std::min(at + kShortSequenceBlock, pieceEnd), end, out, shortEscapes)) {
       output.Commit(static_cast<std::size_t>(out - start));

@@ -1,7 +1,6 @@
 #include "short_sequence_reading.h"
 
 #include <array>
-#include <bit>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -12,9 +11,9 @@ namespace kirlat {
 namespace {
 
 using Reading = std::size_t (*)(std::string_view text, std::size_t limit, std::uint16_t* codePoints,
-                                std::size_t& count, unsigned& ranges);
+                                std::size_t& count, bool& punctuation);
 
-std::size_t ReadNone(std::string_view, std::size_t, std::uint16_t*, std::size_t&, unsigned&) { return 0; }
+std::size_t ReadNone(std::string_view, std::size_t, std::uint16_t*, std::size_t&, bool&) { return 0; }
 
 #if defined(__x86_64__)
 
@@ -66,13 +65,13 @@ constexpr unsigned kBlockBits = (1u << kShortSequenceBlock) - 1;
   high = _mm_maddubs_epi16(_mm_unpackhi_epi8(last, middle), lastAndMiddleTimes64);
 }
 
-// The code point that each byte of any block begins: the byte itself for ASCII, and for a lead byte
-// the code point of it and the one or two bytes after it, `next` and `afterNext` (the bytes one and
-// two on from the block's); 16-bit lanes, the first eight bytes' in `low`. The bits are gathered a
-// byte each, for all sixteen bytes at once: the last six (all seven of ASCII), the six or five before
-// them, which one multiply-add of each pair of bytes puts above them as in TwoByteCodePointsOf, and
-// the four of a three-byte sequence's lead, which already stand where they go in the lane's upper
-// byte.
+// The code point that each byte of a block of sequences of one to three bytes begins: the byte
+// itself for ASCII, and for a lead byte the code point of it and the one or two bytes after it,
+// `next` and `afterNext` (the bytes one and two on from the block's); 16-bit lanes, the first eight
+// bytes' in `low`. The bits are gathered a byte each, for all sixteen bytes at once: the last six
+// (all seven of ASCII), the six or five before them, which one multiply-add of each pair of bytes
+// puts above them as in TwoByteCodePointsOf, and the four of a three-byte sequence's lead, which
+// already stand where they go in the lane's upper byte.
 [[gnu::target("ssse3,popcnt")]] void CodePointsOf(__m128i bytes, __m128i next, __m128i afterNext, __m128i& low,
                                                  __m128i& high) {
   const __m128i ascii = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-1));
@@ -98,53 +97,35 @@ constexpr unsigned kBlockBits = (1u << kShortSequenceBlock) - 1;
   return out + __builtin_popcount(kept);
 }
 
-// Where the leads of three bytes of a block begin what UTF-8 forbids: an overlong form (E0 before 80
-// to 9F) or a surrogate (ED before A0 to BF). `next` holds the bytes one on, continuation bytes
-// where it matters, whose bit 5 tells the two halves apart.
-[[gnu::target("ssse3,popcnt")]] unsigned Forbidden(__m128i bytes, __m128i next) {
-  const unsigned secondsFromA0 = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(next, 2)));
-  return (Matching(bytes, '\xFF', '\xE0') & ~secondsFromA0) | (Matching(bytes, '\xFF', '\xED') & secondsFromA0);
-}
-
-// The ranges of kLeadRange code points that the leads of three bytes in `block`, one bit each in
-// `threeLeads`, begin, bit k for range k: the leads' low four bits. Read one by one, from the few
-// blocks that hold such leads: marked in a vector register kept across the blocks' loop, they cost
-// the UTF-8 pass 1 ms on the benchmark's paper.
-unsigned RangesOf(const char* block, unsigned threeLeads) {
-  unsigned ranges = 0;
-  for (; threeLeads != 0; threeLeads &= threeLeads - 1)
-    ranges |= 1u << (static_cast<unsigned char>(block[std::countr_zero(threeLeads)]) & 0xF);
-  return ranges;
-}
-
 // Whether the continuation bytes of a block, one bit each from the block's first byte on and past
 // the block, are exactly those that sequences claim, in the block and past it alike.
 bool AllClaimed(unsigned continuations, unsigned claimed) {
   return ((continuations ^ claimed) & (claimed | kBlockBits)) == 0;
 }
 
-// A block is taken when no byte is other than ASCII, a lead byte (C2 to EF) or a continuation byte,
-// when the bytes that its lead bytes claim, one after a lead of two and two after a lead of three,
-// those past the block included, are continuation bytes, when its own continuation bytes are
-// exactly those claimed, the block before's last sequence's included, and when no lead of three
-// begins a form that UTF-8 forbids. Blocks are 16 bytes apart whatever they hold, so that where the
+// A block is taken when no byte is other than ASCII, a lead byte of two (C2 to DF) or of
+// punctuation (E2) or a continuation byte, when the bytes that its lead bytes claim, one after a
+// lead of two and two after a lead of three, those past the block included, are continuation
+// bytes, and when its own continuation bytes are exactly those claimed, the block before's last
+// sequence's included. E2 and two continuation bytes are never an overlong form nor a surrogate,
+// so nothing more is asked of them. Blocks are 16 bytes apart whatever they hold, so that where the
 // next one is read never waits for what this one holds. Most blocks of Russian text hold no
 // three-byte sequence, and they are checked and read a shorter way: on the benchmark's paper, where
 // about one block in seventeen holds a dash or a numero sign, the UTF-8 pass took 26.7 ms rather
 // than 29.1 ms with every block read the longer way.
 [[gnu::target("ssse3,popcnt")]] std::size_t ReadSsse3(std::string_view text, std::size_t limit,
                                                      std::uint16_t* codePoints, std::size_t& count,
-                                                     unsigned& ranges) {
+                                                     bool& punctuation) {
   std::size_t at = 0;
   unsigned claimedAhead = 0;  // the bytes at the block's start that the block before's last sequence claims
   std::uint16_t* out = codePoints;
-  unsigned marked = 0;  // the ranges of the three-byte sequences read
+  unsigned threeLeadsRead = 0;
   while (at + kShortSequenceBlock <= limit) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
     const unsigned blockContinuations = Matching(bytes, '\xC0', '\x80');
     const unsigned aboveC1 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('\xC1'))));
-    const unsigned threeLeads = Matching(bytes, '\xF0', '\xE0');
+    const unsigned threeLeads = Matching(bytes, '\xFF', '\xE2');
     const unsigned leads = (Matching(bytes, '\xE0', '\xC0') & aboveC1) | threeLeads;
     const unsigned upper = static_cast<unsigned>(_mm_movemask_epi8(bytes));
     if ((upper & ~blockContinuations & ~leads) != 0) break;
@@ -158,11 +139,9 @@ bool AllClaimed(unsigned continuations, unsigned claimed) {
       const __m128i afterNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 2));
       claimed |= threeLeads << 2;
       // The block's bytes and the two after it.
-      if (!AllClaimed(blockContinuations | Matching(afterNext, '\xC0', '\x80') << 2, claimed) ||
-          Forbidden(bytes, next) != 0)
-        break;
+      if (!AllClaimed(blockContinuations | Matching(afterNext, '\xC0', '\x80') << 2, claimed)) break;
       CodePointsOf(bytes, next, afterNext, low, high);
-      marked |= RangesOf(text.data() + at, threeLeads);
+      threeLeadsRead |= threeLeads;
     }
     const unsigned starts = ~blockContinuations & kBlockBits;
     out = AppendKept(low, starts & 0xFF, out);
@@ -171,7 +150,7 @@ bool AllClaimed(unsigned continuations, unsigned claimed) {
     at += kShortSequenceBlock;
   }
   count += static_cast<std::size_t>(out - codePoints);
-  ranges |= marked;
+  punctuation = punctuation || threeLeadsRead != 0;
   return at + static_cast<std::size_t>(__builtin_popcount(claimedAhead));
 }
 
@@ -186,22 +165,22 @@ Reading Fastest() { return ReadNone; }
 #endif
 
 std::size_t ChooseAndRead(std::string_view text, std::size_t limit, std::uint16_t* codePoints, std::size_t& count,
-                          unsigned& ranges);
+                          bool& punctuation);
 
 // Chosen at the first call rather than at start-up, which does no work before it is needed.
 Reading chosen = ChooseAndRead;
 
 std::size_t ChooseAndRead(std::string_view text, std::size_t limit, std::uint16_t* codePoints, std::size_t& count,
-                          unsigned& ranges) {
+                          bool& punctuation) {
   chosen = Fastest();
-  return chosen(text, limit, codePoints, count, ranges);
+  return chosen(text, limit, codePoints, count, punctuation);
 }
 
 }  // namespace
 
 std::size_t ReadShortSequences(std::string_view text, std::size_t limit, std::uint16_t* codePoints,
-                               std::size_t& count, unsigned& ranges) {
-  return chosen(text, limit, codePoints, count, ranges);
+                               std::size_t& count, bool& punctuation) {
+  return chosen(text, limit, codePoints, count, punctuation);
 }
 
 void UsePortableShortSequenceReading(bool portable) { chosen = portable ? ReadNone : Fastest(); }

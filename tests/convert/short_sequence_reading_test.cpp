@@ -100,21 +100,35 @@ TEST(ShortSequenceReading, EveryLengthOfShortSequences) {
   }
 }
 
-// The ranges that the reading tells hold each code point from 0x800 that it wrote, wherever a
-// three-byte sequence stands in a block: the caller has the escapes of no others made.
-TEST(ShortSequenceReading, TellsTheRangeOfEveryCodePointWritten) {
-  for (const std::uint32_t codePoint : {0x800u, 0x2014u, 0x7FFFu, 0xFFFFu}) {
+// Of the three-byte sequences, blocks are read of those of punctuation alone, wherever one stands
+// in a block, and the reading tells when it wrote one: the caller has the escapes of no others made,
+// and those of punctuation only when told. On either side of the range, and at its edges, the
+// reading stops before the block that holds the sequence.
+TEST(ShortSequenceReading, ReadsThreeByteSequencesOfPunctuationAloneAndTellsThem) {
+  struct Case {
+    std::uint32_t codePoint;
+    bool punctuation;
+  };
+  const Case cases[] = {{0x800, false},  {0x1FFF, false}, {0x2000, true},  {0x2014, true},
+                        {0x2116, true},  {0x2FFF, true},  {0x3000, false}, {0xFFFF, false}};
+  for (const Case& c : cases) {
     for (std::size_t at = 0; at < 3 * kShortSequenceBlock; ++at) {
+      std::string before = Background(kLetters, at);
+      if (!before.empty() && (before.back() & 0xC0) == 0xC0) before.back() = 'b';  // no sequence cut short
       char sequence[kLongestUtf8Sequence];
-      const std::string input = Background(kLetters, at) + std::string(sequence, WriteUtf8(sequence, codePoint)) +
+      const std::string input = before + std::string(sequence, WriteUtf8(sequence, c.codePoint)) +
                                 Background(kLetters, 2 * kShortSequenceBlock);
       std::vector<std::uint16_t> codePoints(input.size() + 8);
       std::size_t count = 0;
-      unsigned ranges = 0;
-      ReadShortSequences(input, input.size() - kShortSequenceReach, codePoints.data(), count, ranges);
-      for (std::size_t i = 0; i < count; ++i) {
-        if (codePoints[i] < 0x800) continue;
-        ASSERT_EQ(ranges >> (codePoints[i] / kLeadRange) & 1, 1u) << Shown(input) << " at " << i;
+      bool punctuation = false;
+      const std::size_t read =
+          ReadShortSequences(input, input.size() - kShortSequenceReach, codePoints.data(), count, punctuation);
+      if (read == 0) continue;  // a processor whose blocks are not read so
+      const auto written = codePoints.begin() + static_cast<std::ptrdiff_t>(count);
+      ASSERT_EQ(std::find(codePoints.begin(), written, c.codePoint) != written, c.punctuation) << Shown(input);
+      ASSERT_EQ(punctuation, c.punctuation) << Shown(input);
+      if (!c.punctuation) {
+        ASSERT_LE(read, at) << Shown(input);
       }
     }
   }
