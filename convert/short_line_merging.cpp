@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "byte_blocks.h"
+
 namespace kirlat {
 
 std::size_t LastSpacePos(std::string_view line) { return line.rfind(' ') + 1; }
@@ -106,8 +108,45 @@ std::size_t LineEndIn(std::string_view text) {
   return at;
 }
 
-// The lines of the input, looked at where the input holds them: each line's end and its first
-// "%" come from one pass over its bytes, and the line is copied only as the merge joins it or keeps
+// Where the lines of 64 bytes of text end, and where their "%" stand: bit i for byte i. A line ends
+// at a CR, at an LF but the one of a CR LF, and not at the last byte, where what follows is unknown.
+struct LineMarks {
+  static constexpr std::size_t kBytes = 64;
+
+  std::uint64_t ends;
+  std::uint64_t lfs;
+  std::uint64_t signs;
+};
+
+template <typename Block>
+LineMarks MarksOf(const char* text) {
+  std::uint64_t crs = 0, lfs = 0, signs = 0;
+  for (std::size_t at = 0; at < LineMarks::kBytes; at += Block::kSize) {
+    const Block block = Block::Load(text + at);
+    crs |= std::uint64_t{block.Equal('\r')} << at;
+    lfs |= std::uint64_t{block.Equal('\n')} << at;
+    signs |= std::uint64_t{block.Equal('%')} << at;
+  }
+  constexpr std::uint64_t kAllButLast = ~std::uint64_t{0} >> 1;
+  return {(crs | (lfs & ~(crs << 1))) & kAllButLast, lfs, signs};
+}
+
+// Whether the blocks are looked at the byte-at-a-time way, as on a processor without SSE2.
+bool portableBlocks = false;
+
+// Inlined in its caller, which is called once for many lines, and the blocks looked at in one way
+// or the other by a branch that always goes the same way.
+[[gnu::always_inline]] inline LineMarks Marks(const char* text) {
+#if defined(__x86_64__)
+  if (!portableBlocks) return MarksOf<Sse2Block>(text);
+#endif
+  return MarksOf<PortableBlock>(text);
+}
+
+// The lines of the input, looked at where the input holds them: the ends and the "%" of the lines
+// in 64 bytes are marked at once, and each line is then found from the marks alone, with no branch
+// on where it ends and no wait for a byte loaded at its end; the input is told how far the lines
+// read went only once the marks are used up. A line is copied only as the merge joins it or keeps
 // it. A line ends at CR LF, at a lone CR or at a lone LF, as TeX reads lines; a line that the buffer
 // does not hold whole, with the byte after its end, or that is longer than kHeld, is gathered into
 // a string, as much of it as the string may hold: the rest is read by Rest.
@@ -115,25 +154,25 @@ class LineReader {
  public:
   explicit LineReader(TextInput& input) : input_(input) {}
 
-  bool AtEndOfText() { return input_.AtEndOfText(); }
+  bool AtEndOfText() {
+    if (ends_ != 0) return false;
+    Catch();
+    return input_.AtEndOfText();
+  }
 
   // The next line; it lasts until the next call. Inlined, and the rarer lines kept out of line, so
-  // that the constants stay in registers across the merge's loop and a call per line is saved.
+  // that the marks stay in registers across the merge's loop and a call per line is saved.
   [[gnu::always_inline]] Line Next() {
-    const std::string_view buffered = input_.Peek();
-    if (buffered.size() > 2 * words::kSize) {
-      // The usual line, ending in the first two words: found without a branch on where it ends,
-      // which would go wrong for every other line.
-      const char* const text = buffered.data();
-      const std::uint64_t first = words::Load(text);
-      const std::uint64_t second = words::Load(text + words::kSize);
-      const std::size_t end = FirstInTwo(words::LineEndsOrBelow(first), words::LineEndsOrBelow(second));
-      if (end < 2 * words::kSize && (text[end] == '\r' || text[end] == '\n')) {
-        const std::size_t sign = FirstInTwo(words::Matches(first, '%'), words::Matches(second, '%'));
-        return Take(text, end, sign, buffered.size());
-      }
-    }
-    return LongLine();
+    if (ends_ == 0 && !Mark()) return LongLine();
+    const std::size_t start = start_;
+    const std::size_t end = static_cast<std::size_t>(std::countr_zero(ends_));
+    ends_ &= ends_ - 1;
+    const std::size_t sign = static_cast<std::size_t>(std::countr_zero(signs_ & (~std::uint64_t{0} << start)));
+    const std::uint64_t endsInLf = (lfs_ >> end) & 1;
+    // A CR with an LF after it, which the marks never leave for the next ones.
+    start_ = end + 1 + ((lfs_ >> (end + 1)) & ~endsInLf & 1);
+    return {std::string_view(marked_ + start, end - start), sign < end ? sign - start : npos, readable_ - start,
+            endsInLf != 0};
   }
 
   // The rest of a line that continues, a part at a time, moving past it; empty once the line has
@@ -155,9 +194,25 @@ class LineReader {
   std::size_t SkippedBlanks() const { return skippedBlanks_; }
 
  private:
-  // The position of the first match in two words in a row; twice the word's size if none.
-  static std::size_t FirstInTwo(std::uint64_t first, std::uint64_t second) {
-    return first != 0 ? words::FirstMatch(first) : words::kSize + words::FirstMatch(second);
+  // Tells the input how far the lines read went, for what reads it other than the marks.
+  void Catch() {
+    input_.Skip(start_);
+    start_ = 0;
+  }
+
+  // Marks the lines from where the last one read ended: false where the buffer holds too few bytes
+  // to mark, or no line end in them.
+  [[gnu::noinline]] bool Mark() {
+    Catch();
+    const std::string_view buffered = input_.Peek(LineMarks::kBytes);
+    if (buffered.size() < LineMarks::kBytes) return false;
+    const LineMarks marks = Marks(buffered.data());
+    marked_ = buffered.data();
+    readable_ = buffered.size();
+    ends_ = marks.ends;
+    lfs_ = marks.lfs;
+    signs_ = marks.signs;
+    return ends_ != 0;
   }
 
   // The line of `end` bytes at `text`, where the buffer holds it and the byte after its end.
@@ -166,8 +221,7 @@ class LineReader {
     return {std::string_view(text, end), sign < end ? sign : npos, readable, text[end] == '\n'};
   }
 
-  // A line that does not end in the first two words, that has a control byte before its end, or
-  // that stands near the end of the buffer.
+  // A line too long for the marks, or one near the end of the buffer.
   [[gnu::noinline]] Line LongLine() {
     const std::string_view buffered = input_.Peek();
     const char* const text = buffered.data();
@@ -241,6 +295,13 @@ class LineReader {
   }
 
   TextInput& input_;
+  // The marks of the bytes at `marked_`, of which the lines before `start_` have been read.
+  const char* marked_ = nullptr;
+  std::size_t readable_ = 0;  // from `marked_`
+  std::size_t start_ = 0;
+  std::uint64_t ends_ = 0;  // of the lines not yet read
+  std::uint64_t lfs_ = 0;
+  std::uint64_t signs_ = 0;
   std::string spill_;
   bool lastEndWasLf_ = false;
   std::size_t skippedBlanks_ = 0;
@@ -669,5 +730,7 @@ void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting countin
   else
     Merge<MergeCounting::kUtf8Characters>(input, output);
 }
+
+void UsePortableShortLineMerging(bool portable) { portableBlocks = portable; }
 
 }  // namespace kirlat
