@@ -238,17 +238,19 @@ std::string Repeated(std::string_view text, std::size_t times) {
 
 // ---- Short lines of every length, either way of looking at blocks of text --------------------------
 
-// Lines of every length up to past what the pass looks at in one go, in words, ending in a blank, in
-// "%", in "\\%" and in neither, each ended by `lineEnd` or by the three ends in turn: a line end,
-// and the LF of a CR LF, fall at every place in the bytes that the pass marks at once.
+// Lines of every length up to past what the pass looks at in one go, in words with a two-byte
+// UTF-8 letter, which a line may end inside of; ending in a blank, in "%", in "\%" and in neither,
+// each ended by `lineEnd` or by the three ends in turn: a line end, the LF of a CR LF and the bytes
+// of a character fall at every place in the bytes that the pass marks at once.
 std::string LinesOfEveryLength(std::string_view lineEnd) {
   static const char* const kEndings[] = {" ", "%", "x", "\\%", " %"};
   static const char* const kEnds[] = {"\r\n", "\r", "\n"};
-  const std::string words = Repeated("word ", 20);
+  const std::string words = Repeated("wo\xD0\x96" "d ", 20);
   std::string text;
   for (std::size_t length = 0; length <= 70; ++length)
     for (std::size_t ending = 0; ending < std::size(kEndings); ++ending)
-      text += words.substr(0, length) + kEndings[ending] + std::string(lineEnd.empty() ? kEnds[(length + ending) % 3] : lineEnd);
+      text += words.substr(0, length) + kEndings[ending] +
+              std::string(lineEnd.empty() ? kEnds[(length + ending) % 3] : lineEnd);
   return text;
 }
 
