@@ -29,6 +29,31 @@ constexpr std::size_t kJoinable = 4 * kMergeLimit;
 // a longer line is still too long to be joined after a blank, and the rest after a "%".
 constexpr std::size_t kHeld = kJoinable + 1;
 
+// A line, the position of its first "%" (npos if none), how many bytes may be read from its start
+// (at least its length, more where the input's buffer holds the line), and whether a lone LF ended
+// it: the first line's end decides the result's. A line longer than kHeld is outsized: it starts
+// with more blanks than `text` holds, which the reader counts, or it continues past `text` in the
+// reader, or both. Kept to five words, which the merge's loop holds in registers.
+struct Line {
+  std::string_view text;
+  std::size_t sign;
+  std::size_t readable;
+  bool endsInLf;  // for a line that continues, told by the reader once it has been read
+  bool continues = false;
+  bool skipsBlanks = false;  // the reader tells how many, until it reads the next line
+
+  bool Outsized() const { return skipsBlanks || continues; }
+
+  // The line made up anew, in place of its text and of the blanks before it: field by field, so
+  // that the merge's loop keeps its line in registers rather than copying it whole.
+  void Replace(std::string_view with) {
+    text = with;
+    sign = with.find('%');
+    readable = with.size();
+    skipsBlanks = false;
+  }
+};
+
 // Eight bytes of text at a time, in one number: most lines of a decoded SW document are a few bytes
 // long, where a library search for the line's end, and another for its "%", spend more on their
 // calls and set-up than on the bytes.
@@ -107,31 +132,6 @@ std::size_t Utf8Characters(std::string_view text, std::size_t readable) {
   }
   return text.size() - continuing;
 }
-
-// A line, the position of its first "%" (npos if none), how many bytes may be read from its start
-// (at least its length, more where the input's buffer holds the line), and whether a lone LF ended
-// it: the first line's end decides the result's. A line longer than kHeld is outsized: it starts
-// with more blanks than `text` holds, which the reader counts, or it continues past `text` in the
-// reader, or both. Kept to five words, which the merge's loop holds in registers.
-struct Line {
-  std::string_view text;
-  std::size_t sign;
-  std::size_t readable;
-  bool endsInLf;  // for a line that continues, told by the reader once it has been read
-  bool continues = false;
-  bool skipsBlanks = false;  // the reader tells how many, until it reads the next line
-
-  bool Outsized() const { return skipsBlanks || continues; }
-
-  // The line made up anew, in place of its text and of the blanks before it: field by field, so
-  // that the merge's loop keeps its line in registers rather than copying it whole.
-  void Replace(std::string_view with) {
-    text = with;
-    sign = with.find('%');
-    readable = with.size();
-    skipsBlanks = false;
-  }
-};
 
 // Where the lines of 64 bytes of text end, and where their "%" stand: bit i for byte i. A line ends
 // at a CR, at an LF but the one of a CR LF, and not at the last byte, where what follows is unknown.
@@ -373,8 +373,7 @@ constexpr LineEnd kLf{{'\n', '\n'}, 1};
 // input's buffer past the line's end and written into room kept past the line being made up.
 class LineBuffer {
  public:
-  // The bytes past the line are set, so that a word of them may be read.
-  LineBuffer() : bytes_(new char[capacity_]()) {}
+  LineBuffer() : bytes_(new char[capacity_]) {}
 
   std::string_view View() const { return {bytes_.get(), size_}; }
   std::size_t Size() const { return size_; }
@@ -382,8 +381,6 @@ class LineBuffer {
   char Last() const { return bytes_[size_ - 1]; }
   void Truncate(std::size_t size) { size_ = size; }
   void Clear() { size_ = 0; }
-  // How many bytes may be read from the line's start: its room, all of it set.
-  std::size_t Readable() const { return capacity_; }
 
   // The line followed by `end`, to be written in one piece.
   std::string_view Ended(const LineEnd& end) {
@@ -409,7 +406,7 @@ class LineBuffer {
   void Reserve(std::size_t size) {
     if (size <= capacity_) return;
     while (capacity_ < size) capacity_ *= 2;
-    std::unique_ptr<char[]> larger(new char[capacity_]());
+    std::unique_ptr<char[]> larger(new char[capacity_]);
     std::memcpy(larger.get(), bytes_.get(), size_);
     bytes_ = std::move(larger);
   }
