@@ -50,6 +50,12 @@ class PortableBlock {
     for (std::size_t i = 0; i < kSize; ++i) high |= static_cast<unsigned>((bytes_[i] & 0x80) != 0) << i;
     return high;
   }
+  // The bytes that continue a UTF-8 character, 0x80 to 0xBF.
+  unsigned Continuing() const {
+    unsigned continuing = 0;
+    for (std::size_t i = 0; i < kSize; ++i) continuing |= static_cast<unsigned>((bytes_[i] & 0xC0) == 0x80) << i;
+    return continuing;
+  }
 
  private:
   std::array<char, kSize> bytes_;
@@ -74,6 +80,10 @@ class Sse2Block {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes_, _mm_set1_epi8(byte))));
   }
   unsigned High() const { return static_cast<unsigned>(_mm_movemask_epi8(bytes_)); }
+  // Signed, 0x80 to 0xBF are the bytes below 0xC0.
+  unsigned Continuing() const {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes_, _mm_set1_epi8(static_cast<char>(0xC0)))));
+  }
 
  private:
   explicit Sse2Block(__m128i bytes) : bytes_(bytes) {}

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "byte_blocks.h"
+
 namespace kirlat {
 
 std::size_t LastSpacePos(std::string_view line) { return line.rfind(' ') + 1; }
@@ -106,34 +108,110 @@ std::size_t LineEndIn(std::string_view text) {
   return at;
 }
 
-// The lines of the input, looked at where the input holds them: each line's end and its first
-// "%" come from one pass over its bytes, and the line is copied only as the merge joins it or keeps
+// The bytes of the word that continue a UTF-8 character: those with their high bit set and the next
+// one clear, summed by one multiplication. The machine's own bit count is not one the build may
+// assume, and the library's stands in for it with a call.
+std::size_t ContinuingBytes(std::uint64_t word) {
+  const std::uint64_t flags = (word & ~(word << 1) & words::kHighBits) >> 7;
+  return static_cast<std::size_t>((flags * words::kOnes) >> 56);
+}
+
+// The characters of a UTF-8 text, counted eight bytes at a time. `readable` is how many bytes may be
+// read from the text's start, at least its size: where a word past its end may be read, its last
+// bytes are counted in one word rather than one by one. Most lines joined are a few bytes long.
+std::size_t Utf8Characters(std::string_view text, std::size_t readable) {
+  std::size_t continuing = 0;
+  std::size_t at = 0;
+  for (; at + words::kSize <= text.size(); at += words::kSize) continuing += ContinuingBytes(words::Load(text.data() + at));
+  const std::size_t rest = text.size() - at;
+  if (rest > 0 && at + words::kSize <= readable) {
+    const std::uint64_t kept = (std::uint64_t{1} << (8 * rest)) - 1;
+    continuing += ContinuingBytes(words::Load(text.data() + at) & kept);
+  } else {
+    for (; at < text.size(); ++at) continuing += (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  }
+  return text.size() - continuing;
+}
+
+// Where the lines of 64 bytes of text end, and where their "%" stand: bit i for byte i. A line ends
+// at a CR, at an LF but the one of a CR LF, and not at the last byte, where what follows is unknown.
+struct LineMarks {
+  static constexpr std::size_t kBytes = 64;
+
+  std::uint64_t ends;
+  std::uint64_t lfs;
+  std::uint64_t signs;
+  std::uint64_t continuing;  // bytes that continue a UTF-8 character, where they are asked for
+};
+
+template <typename Block>
+LineMarks MarksOf(const char* text, bool continuing) {
+  std::uint64_t crs = 0, lfs = 0, signs = 0, continuingBytes = 0;
+  for (std::size_t at = 0; at < LineMarks::kBytes; at += Block::kSize) {
+    const Block block = Block::Load(text + at);
+    crs |= std::uint64_t{block.Equal('\r')} << at;
+    lfs |= std::uint64_t{block.Equal('\n')} << at;
+    signs |= std::uint64_t{block.Equal('%')} << at;
+    if (continuing) continuingBytes |= std::uint64_t{block.Continuing()} << at;
+  }
+  constexpr std::uint64_t kAllButLast = ~std::uint64_t{0} >> 1;
+  return {(crs | (lfs & ~(crs << 1))) & kAllButLast, lfs, signs, continuingBytes};
+}
+
+// The bits set, by halves, quarters and so on: the machine's own count is not one the build may
+// assume, and the library's stands in for it with a call.
+std::size_t BitsSet(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555;
+  bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<std::size_t>((bits * words::kOnes) >> 56);
+}
+
+// Whether the blocks are looked at the byte-at-a-time way, as on a processor without SSE2.
+bool portableBlocks = false;
+
+// Inlined in its caller, which is called once for many lines, and the blocks looked at in one way
+// or the other by a branch that always goes the same way.
+[[gnu::always_inline]] inline LineMarks Marks(const char* text, bool continuing) {
+#if defined(__x86_64__)
+  if (!portableBlocks) return MarksOf<Sse2Block>(text, continuing);
+#endif
+  return MarksOf<PortableBlock>(text, continuing);
+}
+
+// The lines of the input, looked at where the input holds them: the ends and the "%" of the lines
+// in 64 bytes are marked at once, and each line is then found from the marks alone, with no branch
+// on where it ends and no wait for a byte loaded at its end; the input is told how far the lines
+// read went only once the marks are used up. A line is copied only as the merge joins it or keeps
 // it. A line ends at CR LF, at a lone CR or at a lone LF, as TeX reads lines; a line that the buffer
 // does not hold whole, with the byte after its end, or that is longer than kHeld, is gathered into
 // a string, as much of it as the string may hold: the rest is read by Rest.
 class LineReader {
  public:
-  explicit LineReader(TextInput& input) : input_(input) {}
+  LineReader(TextInput& input, MergeCounting counting)
+      : input_(input), countsCharacters_(counting == MergeCounting::kUtf8Characters) {}
 
-  bool AtEndOfText() { return input_.AtEndOfText(); }
+  bool AtEndOfText() {
+    if (ends_ != 0) return false;
+    Catch();
+    return input_.AtEndOfText();
+  }
 
   // The next line; it lasts until the next call. Inlined, and the rarer lines kept out of line, so
-  // that the constants stay in registers across the merge's loop and a call per line is saved.
+  // that the marks stay in registers across the merge's loop and a call per line is saved.
   [[gnu::always_inline]] Line Next() {
-    const std::string_view buffered = input_.Peek();
-    if (buffered.size() > 2 * words::kSize) {
-      // The usual line, ending in the first two words: found without a branch on where it ends,
-      // which would go wrong for every other line.
-      const char* const text = buffered.data();
-      const std::uint64_t first = words::Load(text);
-      const std::uint64_t second = words::Load(text + words::kSize);
-      const std::size_t end = FirstInTwo(words::LineEndsOrBelow(first), words::LineEndsOrBelow(second));
-      if (end < 2 * words::kSize && (text[end] == '\r' || text[end] == '\n')) {
-        const std::size_t sign = FirstInTwo(words::Matches(first, '%'), words::Matches(second, '%'));
-        return Take(text, end, sign, buffered.size());
-      }
-    }
-    return LongLine();
+    if (ends_ == 0 && !Mark()) return LongLine();
+    const std::size_t start = start_;
+    const std::size_t end = static_cast<std::size_t>(std::countr_zero(ends_));
+    ends_ &= ends_ - 1;
+    const std::size_t sign = static_cast<std::size_t>(std::countr_zero(signs_ & (~std::uint64_t{0} << start)));
+    const std::uint64_t endsInLf = (lfs_ >> end) & 1;
+    // A CR with an LF after it, which the marks never leave for the next ones.
+    start_ = end + 1 + ((lfs_ >> (end + 1)) & ~endsInLf & 1);
+    if (countsCharacters_)
+      characters_ = end - start - BitsSet(continuing_ & ((std::uint64_t{1} << end) - (std::uint64_t{1} << start)));
+    return {std::string_view(marked_ + start, end - start), sign < end ? sign - start : npos, readable_ - start,
+            endsInLf != 0};
   }
 
   // The rest of a line that continues, a part at a time, moving past it; empty once the line has
@@ -151,23 +229,45 @@ class LineReader {
 
   bool LastEndWasLf() const { return lastEndWasLf_; }
 
+  // The UTF-8 characters of the last line read, where the limit counts them: apart from the line,
+  // which the merge's loop then still holds in registers.
+  std::size_t Characters() const { return characters_; }
+
   // The blanks that start the last line read and that its text does not hold.
   std::size_t SkippedBlanks() const { return skippedBlanks_; }
 
  private:
-  // The position of the first match in two words in a row; twice the word's size if none.
-  static std::size_t FirstInTwo(std::uint64_t first, std::uint64_t second) {
-    return first != 0 ? words::FirstMatch(first) : words::kSize + words::FirstMatch(second);
+  // Tells the input how far the lines read went, for what reads it other than the marks.
+  void Catch() {
+    input_.Skip(start_);
+    start_ = 0;
+  }
+
+  // Marks the lines from where the last one read ended: false where the buffer holds too few bytes
+  // to mark, or no line end in them.
+  [[gnu::noinline]] bool Mark() {
+    Catch();
+    const std::string_view buffered = input_.Peek(LineMarks::kBytes);
+    if (buffered.size() < LineMarks::kBytes) return false;
+    const LineMarks marks = Marks(buffered.data(), countsCharacters_);
+    marked_ = buffered.data();
+    readable_ = buffered.size();
+    ends_ = marks.ends;
+    lfs_ = marks.lfs;
+    signs_ = marks.signs;
+    continuing_ = marks.continuing;
+    return ends_ != 0;
   }
 
   // The line of `end` bytes at `text`, where the buffer holds it and the byte after its end.
   Line Take(const char* text, std::size_t end, std::size_t sign, std::size_t readable) {
     input_.Skip(end + 1 + (std::memcmp(text + end, "\r\n", 2) == 0 ? 1 : 0));
-    return {std::string_view(text, end), sign < end ? sign : npos, readable, text[end] == '\n'};
+    Line line{std::string_view(text, end), sign < end ? sign : npos, readable, text[end] == '\n'};
+    if (countsCharacters_) characters_ = Utf8Characters(line.text, readable);
+    return line;
   }
 
-  // A line that does not end in the first two words, that has a control byte before its end, or
-  // that stands near the end of the buffer.
+  // A line too long for the marks, or one near the end of the buffer.
   [[gnu::noinline]] Line LongLine() {
     const std::string_view buffered = input_.Peek();
     const char* const text = buffered.data();
@@ -215,7 +315,9 @@ class LineReader {
 
   Line Gathering(std::size_t skippedBlanks, bool continues, bool endsInLf) {
     skippedBlanks_ = skippedBlanks;
-    return {spill_, spill_.find('%'), spill_.size(), endsInLf, continues, skippedBlanks != 0};
+    Line line{spill_, spill_.find('%'), spill_.size(), endsInLf, continues, skippedBlanks != 0};
+    if (countsCharacters_) characters_ = Utf8Characters(spill_, spill_.size());
+    return line;
   }
 
   // Moves past the blanks at the position, however many; returns how many.
@@ -241,6 +343,16 @@ class LineReader {
   }
 
   TextInput& input_;
+  // The marks of the bytes at `marked_`, of which the lines before `start_` have been read.
+  const char* marked_ = nullptr;
+  std::size_t readable_ = 0;  // from `marked_`
+  std::size_t start_ = 0;
+  std::uint64_t ends_ = 0;  // of the lines not yet read
+  std::uint64_t lfs_ = 0;
+  std::uint64_t signs_ = 0;
+  std::uint64_t continuing_ = 0;
+  const bool countsCharacters_;
+  std::size_t characters_ = 0;
   std::string spill_;
   bool lastEndWasLf_ = false;
   std::size_t skippedBlanks_ = 0;
@@ -256,38 +368,12 @@ struct LineEnd {
 constexpr LineEnd kCrLf{{'\r', '\n'}, 2};
 constexpr LineEnd kLf{{'\n', '\n'}, 1};
 
-// The bytes of the word that continue a UTF-8 character: those with their high bit set and the next
-// one clear, summed by one multiplication. The machine's own bit count is not one the build may
-// assume, and the library's stands in for it with a call.
-std::size_t ContinuingBytes(std::uint64_t word) {
-  const std::uint64_t flags = (word & ~(word << 1) & words::kHighBits) >> 7;
-  return static_cast<std::size_t>((flags * words::kOnes) >> 56);
-}
-
-// The characters of a UTF-8 text, counted eight bytes at a time. `readable` is how many bytes may be
-// read from the text's start, at least its size: where a word past its end may be read, its last
-// bytes are counted in one word rather than one by one. Most lines joined are a few bytes long.
-std::size_t Utf8Characters(std::string_view text, std::size_t readable) {
-  std::size_t continuing = 0;
-  std::size_t at = 0;
-  for (; at + words::kSize <= text.size(); at += words::kSize) continuing += ContinuingBytes(words::Load(text.data() + at));
-  const std::size_t rest = text.size() - at;
-  if (rest > 0 && at + words::kSize <= readable) {
-    const std::uint64_t kept = (std::uint64_t{1} << (8 * rest)) - 1;
-    continuing += ContinuingBytes(words::Load(text.data() + at) & kept);
-  } else {
-    for (; at < text.size(); ++at) continuing += (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-  }
-  return text.size() - continuing;
-}
-
 // The line being made up. Most lines joined to it are a few bytes long, where a library copy of
 // each costs more than its bytes: such a line goes in as one block of a fixed size, read from the
 // input's buffer past the line's end and written into room kept past the line being made up.
 class LineBuffer {
  public:
-  // The bytes past the line are set, so that a word of them may be read.
-  LineBuffer() : bytes_(new char[capacity_]()) {}
+  LineBuffer() : bytes_(new char[capacity_]) {}
 
   std::string_view View() const { return {bytes_.get(), size_}; }
   std::size_t Size() const { return size_; }
@@ -295,8 +381,6 @@ class LineBuffer {
   char Last() const { return bytes_[size_ - 1]; }
   void Truncate(std::size_t size) { size_ = size; }
   void Clear() { size_ = 0; }
-  // How many bytes may be read from the line's start: its room, all of it set.
-  std::size_t Readable() const { return capacity_; }
 
   // The line followed by `end`, to be written in one piece.
   std::string_view Ended(const LineEnd& end) {
@@ -322,7 +406,7 @@ class LineBuffer {
   void Reserve(std::size_t size) {
     if (size <= capacity_) return;
     while (capacity_ < size) capacity_ *= 2;
-    std::unique_ptr<char[]> larger(new char[capacity_]());
+    std::unique_ptr<char[]> larger(new char[capacity_]);
     std::memcpy(larger.get(), bytes_.get(), size_);
     bytes_ = std::move(larger);
   }
@@ -330,32 +414,6 @@ class LineBuffer {
   std::size_t capacity_ = 256;
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;
-};
-
-// The UTF-8 characters of the line being made up, counted as the limit asks for them and kept, as
-// far as the count went: a line of Russian text is longer in bytes than the limit long before it
-// holds as many characters, and would otherwise be counted whole at every join tried.
-class CharacterCount {
- public:
-  // The line's characters; only the bytes added since the last count are counted.
-  std::size_t Of(const LineBuffer& line) {
-    characters_ += Utf8Characters(line.View().substr(counted_), line.Readable() - counted_);
-    counted_ = line.Size();
-    return characters_;
-  }
-
-  // The line, as it now is, holds `characters`: told by a join that counted both of its parts.
-  void Set(const LineBuffer& line, std::size_t characters) {
-    counted_ = line.Size();
-    characters_ = characters;
-  }
-
-  // For a new line. A line is cut only at a join, which sets the count, and as it is finished.
-  void Clear() { counted_ = characters_ = 0; }
-
- private:
-  std::size_t counted_ = 0;  // the bytes at the line's front whose characters are counted
-  std::size_t characters_ = 0;
 };
 
 // The first "%" that starts a comment: one not escaped by an odd run of backslashes before it.
@@ -415,7 +473,8 @@ bool WithinLimit(std::string_view text, MergeCounting counting) {
 // blank line is never joined: it is a paragraph break. Returns whether it joined; `sign` follows
 // `current`. The limit is tested first: most lines that end short are too long to join.
 template <MergeCounting kCounting>
-bool JoinIfShort(LineBuffer& current, CharacterCount& characters, std::size_t& sign, const Line& next) {
+bool JoinIfShort(LineBuffer& current, std::size_t& characters, std::size_t& sign, const Line& next,
+                 std::size_t nextCharacters) {
   const bool atSign = current.Last() == '%';
   const std::size_t blanks = LeadingBlanks(next.text);
   // Chosen without a branch: blanks and "%" alternate at the ends of lines as the text has them,
@@ -423,15 +482,15 @@ bool JoinIfShort(LineBuffer& current, CharacterCount& characters, std::size_t& s
   const std::size_t dropped = blanks & -static_cast<std::size_t>(atSign);
   const std::string_view part(next.text.data() + dropped, next.text.size() - dropped);
   const std::size_t bytes = current.Size() + part.size();
-  // The bytes alone decide, as for WithinLimit, but for UTF-8 lines of more bytes than the limit.
-  const bool counts = kCounting == MergeCounting::kUtf8Characters && bytes > kMergeLimit && bytes <= kJoinable;
-  const std::size_t length = counts ? characters.Of(current) + Utf8Characters(part, next.readable - dropped) : bytes;
-  if (length > kMergeLimit || blanks == next.text.size() || !EndsShort(current.View(), sign)) return false;
+  constexpr bool kCounts = kCounting == MergeCounting::kUtf8Characters;
+  // The blanks dropped are a character each.
+  const std::size_t length = kCounts ? characters + nextCharacters - dropped : bytes;
+  if (length > kMergeLimit || (kCounts && bytes > kJoinable) || blanks == next.text.size() || !EndsShort(current.View(), sign)) return false;
   current.Truncate(current.Size() - atSign);
   sign = next.sign == npos ? npos : current.Size() + next.sign - dropped;
   current.Append({part, npos, next.readable - dropped, next.endsInLf});
   // The "%" that went was one character.
-  if (counts) characters.Set(current, length - atSign);
+  if (kCounts) characters = length - atSign;
   return true;
 }
 
@@ -618,18 +677,24 @@ class OutsizedLines {
 // is kept at all.
 template <MergeCounting kCounting>
 void Merge(TextInput& input, TextOutput& output) {
-  LineReader lines(input);
+  LineReader lines(input, kCounting);
   OutsizedLines outsized(lines, output, kCounting);
   std::string moved;
   LineBuffer current;
-  CharacterCount characters;
   Line first = lines.Next();
   // One line end for the whole result, as an editor keeps a file's: that of the first line, which
   // an outsized line tells once it has been read.
   const bool firstEndsInLf = first.Outsized() ? outsized.Start(first) : first.endsInLf;
   const LineEnd& lineEnd = firstEndsInLf ? kLf : kCrLf;
-  if (first.Outsized() && !outsized.FinishAll(first, lineEnd)) return;
+  // The characters of a line that is not as the reader gave it, where the limit counts them.
+  const auto counted = [](const Line& line) {
+    return kCounting == MergeCounting::kUtf8Characters ? Utf8Characters(line.text, line.readable) : 0;
+  };
+  const bool firstOutsized = first.Outsized();
+  if (firstOutsized && !outsized.FinishAll(first, lineEnd)) return;
   current.Append(first);
+  // The characters of `current`, where the limit counts them.
+  std::size_t characters = firstOutsized ? counted(first) : lines.Characters();
   // The first "%" of `current` that could start a comment. A line that ended short holds no comment
   // sign once its "%" is gone, and a join keeps every byte's run of backslashes before it, so after
   // a join only the joined part can hold one.
@@ -640,22 +705,25 @@ void Merge(TextInput& input, TextOutput& output) {
     // neither of which is joined; a join only adds to what stands before the end, so this is asked
     // once for each line made up rather than at every join.
     if (HoldsTextBeforeItsEnd(current.View()))
-      while (JoinIfShort<kCounting>(current, characters, sign, next)) next = lines.Next();
+      while (JoinIfShort<kCounting>(current, characters, sign, next, lines.Characters())) next = lines.Next();
+    bool madeUp = false;
     if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign)) {
       const BrokenPiece piece = MoveBrokenPiece(current.View(), next.text, moved, kCounting);
       current.Truncate(piece.kept);
       if (piece.moved) next.Replace(moved);
+      madeUp = piece.moved;
     }
     output.PutText(current.Ended(lineEnd));
     current.Clear();
-    characters.Clear();
     if (next.Outsized()) {
       // Written apart, so that the usual line stays in registers.
       std::optional<Line> held = outsized.Write(next, lineEnd);
       if (!held) return;
       next = *held;
+      madeUp = true;
     }
     current.Append(next);
+    characters = madeUp ? counted(next) : lines.Characters();
     sign = next.sign;
   }
   output.PutText(current.Ended(lineEnd));
@@ -669,5 +737,7 @@ void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting countin
   else
     Merge<MergeCounting::kUtf8Characters>(input, output);
 }
+
+void UsePortableShortLineMerging(bool portable) { portableBlocks = portable; }
 
 }  // namespace kirlat

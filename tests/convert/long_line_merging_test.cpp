@@ -230,6 +230,48 @@ TEST(LongLineMerging, WritesWhatAWholeLineMergeWrites) {
   }
 }
 
+std::string Repeated(std::string_view text, std::size_t times) {
+  std::string repeated;
+  for (; times > 0; --times) repeated += text;
+  return repeated;
+}
+
+// ---- Short lines of every length, either way of looking at blocks of text --------------------------
+
+// Lines of every length up to past what the pass looks at in one go, in words with a two-byte
+// UTF-8 letter, which a line may end inside of; ending in a blank, in "%", in "\%" and in neither,
+// each ended by `lineEnd` or by the three ends in turn: a line end, the LF of a CR LF and the bytes
+// of a character fall at every place in the bytes that the pass marks at once.
+std::string LinesOfEveryLength(std::string_view lineEnd) {
+  static const char* const kEndings[] = {" ", "%", "x", "\\%", " %"};
+  static const char* const kEnds[] = {"\r\n", "\r", "\n"};
+  const std::string words = Repeated("wo\xD0\x96" "d ", 20);
+  std::string text;
+  for (std::size_t length = 0; length <= 70; ++length)
+    for (std::size_t ending = 0; ending < std::size(kEndings); ++ending)
+      text += words.substr(0, length) + kEndings[ending] +
+              std::string(lineEnd.empty() ? kEnds[(length + ending) % 3] : lineEnd);
+  return text;
+}
+
+TEST(LongLineMerging, MergesLinesOfEveryLengthAsAWholeLineMergeDoesEitherWay) {
+  for (const bool portable : {false, true}) {
+    UsePortableShortLineMerging(portable);
+    for (const std::string_view lineEnd : {"\r\n", "\r", "\n", ""}) {
+      const std::string document = LinesOfEveryLength(lineEnd);
+      for (const MergeCounting counting : {MergeCounting::kBytes, MergeCounting::kUtf8Characters}) {
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+          const std::string merged = Merged(document, counting, seed);
+          const std::string expected = ModelMerge(document, counting);
+          EXPECT_TRUE(merged == expected) << (portable ? "portable" : "fastest") << ", line end " << Shown(std::string(lineEnd))
+                                          << ": " << FromWhereTheyPart(merged, expected);
+        }
+      }
+    }
+  }
+  UsePortableShortLineMerging(false);
+}
+
 // ---- Many joins of short UTF-8 lines -------------------------------------------------------------
 
 // UTF-8 characters of one to four bytes.
@@ -260,12 +302,6 @@ TEST(LongLineMerging, JoinsManyShortUtf8LinesAsAWholeLineMergeDoes) {
     const std::string expected = ModelMerge(document, MergeCounting::kUtf8Characters);
     ASSERT_TRUE(merged == expected) << "document " << i << ": " << FromWhereTheyPart(merged, expected);
   }
-}
-
-std::string Repeated(std::string_view text, std::size_t times) {
-  std::string repeated;
-  for (; times > 0; --times) repeated += text;
-  return repeated;
 }
 
 // Seven lines of nine two-byte letters and an ending each, then one that brings the joined line to just under the
