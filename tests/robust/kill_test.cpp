@@ -200,7 +200,7 @@ TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
     ChildProcess child(c.conversion.On(kDocument), options);
     // A run may make a call or two fewer than the recorded one at its very end (the sanitizers'
     // run-time, for one); one that ends before the kill point must then have succeeded.
-    const bool reached = SyscallTracer(child).KillBeforeCall(k);
+    const bool reached = SyscallTracer(child).KillBeforeCall(kDocument, k - (firstOpen - calls.begin()));
     const ChildResult run = child.Wait();
     if (reached) {
       EXPECT_TRUE(run.Killed());

@@ -263,11 +263,13 @@ std::vector<SyscallTracer::Call> SyscallTracer::RecordAll() {
   return calls;
 }
 
-bool SyscallTracer::KillBeforeCall(std::size_t count) {
+bool SyscallTracer::KillBeforeCall(const std::string& path, std::size_t count) {
   Call call;
+  do {
+    if (!NextCountedEntry(call)) return false;
+  } while (call.path != path);
   for (std::size_t made = 0; made < count; ++made)
     if (!NextCountedEntry(call)) return false;
-  if (!NextCountedEntry(call)) return false;
   child_.Kill();
   return true;
 }

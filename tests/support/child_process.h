@@ -81,9 +81,11 @@ class SyscallTracer {
   explicit SyscallTracer(ChildProcess& child);
   // The system calls the child enters until it ends, in order, but those that manage memory.
   std::vector<Call> RecordAll();
-  // Lets the child make `count` system calls, not counting those that manage memory, then kills it
-  // on entry to the next one. False when it ended first.
-  bool KillBeforeCall(std::size_t count);
+  // Lets the child make its system calls up to the first open of `path`, and `count` more from that
+  // one on, not counting those that manage memory, then kills it on entry to the next one. False
+  // when it ended first. Counted from the open rather than from the start, since what comes before
+  // it (loading, the sanitizers' reads of the process's memory map) varies from run to run.
+  bool KillBeforeCall(const std::string& path, std::size_t count);
 
  private:
   // Resumes the child up to its next system call entry; false when it has ended.
