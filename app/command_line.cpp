@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -59,14 +60,14 @@ bool NamesAFile(const std::string& name) {
 }
 
 // The first word is not an action: the arguments are files for the window, or a mistake.
-CommandLine ParseFiles(std::span<const std::string> operands) {
+CommandLine ParseFiles(std::span<std::string> operands) {
   if (!NamesAFile(operands[0])) return UsageError{"unknown action " + Quoted(operands[0])};
   for (const std::string& operand : operands)
     if (!NamesAFile(operand)) return UsageError{"no file named " + Quoted(operand)};
-  return OpenWindow{{operands.begin(), operands.end()}};
+  return OpenWindow{{std::make_move_iterator(operands.begin()), std::make_move_iterator(operands.end())}};
 }
 
-CommandLine ParseOperands(std::span<const std::string> operands) {
+CommandLine ParseOperands(std::span<std::string> operands) {
   if (operands.empty()) return UsageError{"no action given"};
   const std::optional<Action> action = ActionOf(operands[0]);
   if (!action) return ParseFiles(operands);
@@ -74,7 +75,7 @@ CommandLine ParseOperands(std::span<const std::string> operands) {
   const std::optional<int> codePage = CodePageOf(operands[1]);
   if (!codePage) return UsageError{"unknown code page " + Quoted(operands[1])};
   if (operands.size() < 3) return UsageError{"no file given"};
-  std::vector<std::string> files(operands.begin() + 2, operands.end());
+  std::vector<std::string> files(std::make_move_iterator(operands.begin() + 2), std::make_move_iterator(operands.end()));
   if (files.size() > 1 && std::ranges::find(files, "-") != files.end())
     return UsageError{"'-' (standard input and output) must be the only file"};
   return Conversion{*action, *codePage, std::move(files)};
@@ -82,7 +83,7 @@ CommandLine ParseOperands(std::span<const std::string> operands) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine ParseCommandLine(std::vector<std::string> arguments) {
   if (arguments.empty()) return OpenWindow{};
   auto next = arguments.begin();
   for (; next != arguments.end() && IsOption(*next); ++next) {

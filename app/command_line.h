@@ -52,6 +52,7 @@ std::vector<std::string> ArgumentsOf(int argc, char** argv);
 // What the arguments ask for. No arguments open the window, and so do arguments without an action
 // that each name an existing file other than a folder; the words are compared exactly. A word that
 // is neither an action nor a file is a usage error, so that a mistyped action never opens a window.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// The file names are moved into what it returns: a call for thousands of files holds them once.
+CommandLine ParseCommandLine(std::vector<std::string> arguments);
 
 }  // namespace kirlat

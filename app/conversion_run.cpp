@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include <kirlat/convert.h>
 
@@ -50,8 +52,10 @@ int RunConversion(const Conversion& conversion) {
   if (conversion.files == std::vector<std::string>{kStandardStreams}) {
     allConverted = Converted(kStandardStreams, [&] { return ConvertStandardStreams(conversion); });
   } else {
-    for (const std::string& file : DistinctFiles(conversion.files))
+    for (const std::string_view name : DistinctFiles(conversion.files)) {
+      const std::string file(name);
       allConverted = Converted(file, [&] { return ConvertFile(conversion, file); }) && allConverted;
+    }
   }
   return allConverted ? exit_status::kSuccess : exit_status::kConversionFailed;
 }

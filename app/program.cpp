@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <utility>
 
 #include "app/conversion_run.h"
 #include "app/exit_status.h"
@@ -39,7 +40,7 @@ struct Run {
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& arguments) { return RunCommandLine(ParseCommandLine(arguments)); }
+int RunProgram(std::vector<std::string> arguments) { return RunCommandLine(ParseCommandLine(std::move(arguments))); }
 
 int RunCommandLine(const CommandLine& commandLine) {
   IgnoreWriteSignals();

@@ -20,7 +20,8 @@ TEST(DistinctFiles, EachFileOnDiskOnceInTheOrderGiven) {
       folder / "soft.tex", folder / "missing.tex", folder / "missing.tex", folder / "b.tex",
   };
   // A name that leads nowhere is kept each time, for its conversion to fail with its own message.
-  EXPECT_EQ(DistinctFiles(named),
+  const std::vector<std::string_view> distinct = DistinctFiles(named);
+  EXPECT_EQ(std::vector<std::string>(distinct.begin(), distinct.end()),
             (std::vector<std::string>{folder / "a.tex", folder / "b.tex", folder / "missing.tex", folder / "missing.tex"}));
 }
 
