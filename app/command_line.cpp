@@ -75,7 +75,8 @@ CommandLine ParseOperands(std::span<std::string> operands) {
   const std::optional<int> codePage = CodePageOf(operands[1]);
   if (!codePage) return UsageError{"unknown code page " + Quoted(operands[1])};
   if (operands.size() < 3) return UsageError{"no file given"};
-  std::vector<std::string> files(std::make_move_iterator(operands.begin() + 2), std::make_move_iterator(operands.end()));
+  std::vector<std::string> files(std::make_move_iterator(operands.begin() + 2),
+                                 std::make_move_iterator(operands.end()));
   if (files.size() > 1 && std::ranges::find(files, "-") != files.end())
     return UsageError{"'-' (standard input and output) must be the only file"};
   return Conversion{*action, *codePage, std::move(files)};
