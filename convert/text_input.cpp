@@ -8,7 +8,10 @@ namespace kirlat {
 TextInput::TextInput(File& file)
     : TextInput([&file](char* buffer, std::size_t size) { return file.Read(buffer, size); }) {}
 
-TextInput::TextInput(Source source) : source_(std::move(source)), buffer_(new char[kBufferSize]) {}
+TextInput::TextInput(Source source, std::size_t bufferSize)
+    : source_(std::move(source)), bufferSize_(bufferSize), buffer_(new char[bufferSize]) {
+  assert(bufferSize > kMaxPeek);
+}
 
 bool TextInput::Fill() {
   if (ended_) return false;
@@ -19,7 +22,7 @@ bool TextInput::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  const std::size_t read = source_(buffer_.get() + end_, kBufferSize - end_);
+  const std::size_t read = source_(buffer_.get() + end_, bufferSize_ - end_);
   if (read == 0) {
     ended_ = true;
     return false;

@@ -23,7 +23,8 @@ class TextInput {
   using Source = std::function<std::size_t(char* buffer, std::size_t size)>;
 
   explicit TextInput(File& file);
-  explicit TextInput(Source source);
+  // `bufferSize`, more than kMaxPeek, is how much it reads at a time.
+  explicit TextInput(Source source, std::size_t bufferSize = kBufferSize);
 
   bool AtEndOfText() { return begin_ == end_ && !Fill(); }
 
@@ -63,6 +64,7 @@ class TextInput {
   void FillUpTo(std::size_t count);
 
   Source source_;
+  std::size_t bufferSize_;
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
