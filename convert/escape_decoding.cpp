@@ -250,10 +250,7 @@ constexpr std::uint64_t kEscapeHead = EightBytes({'\\', 'U', 'N', 'I', 'C', 'O',
 constexpr std::uint64_t kEscapeTail = EightBytes({'E', '{', '0', 'x', 0, 0, 0, '}'});
 constexpr std::uint64_t kEscapeTailMask = EightBytes({-1, -1, -1, -1, 0, 0, 0, -1});
 
-// The same characters as a block's pattern, all but the digits and the byte after the brace; and
-// "\UNICODE{0x" alone, which every exact form starts with.
-constexpr BlockPattern kThreeDigitPattern{{'\\', 'U', 'N', 'I', 'C', 'O', 'D', 'E', '{', '0', 'x', 0, 0, 0, '}', 0},
-                                          0x47FF};
+// "\UNICODE{0x" as a block's pattern, which every exact form starts with.
 constexpr BlockPattern kExactOpeningPattern{{'\\', 'U', 'N', 'I', 'C', 'O', 'D', 'E', '{', '0', 'x'}, 0x7FF};
 
 // The value of each byte as the first, second and third of three hexadecimal digits, shifted to its
@@ -349,8 +346,7 @@ template <typename Block, typename Characters>
   while (static_cast<std::size_t>(pieceEnd - run.at) >= Block::kSize) {
     const Block block = Block::Load(run.at);
     if (EightBytes(run.at) == kEscapeHead) {
-      const unsigned value = ThreeDigits(run.at + kDigitsAt);
-      if (block.Matches(kThreeDigitPattern) & ((value & kNotThreeDigits) == 0)) {
+      if (const int value = ExactThreeDigitValue(run.at); value >= 0) {
         run.out = characters.WriteSmall(run.out, static_cast<char16_t>(value));
         run.at += kThreeDigitLength;
         ++run.escapes;
