@@ -24,7 +24,6 @@ struct BlockPattern {
 class PortableBlock {
  public:
   static constexpr std::size_t kSize = 16;
-  static constexpr unsigned kAll = (1u << kSize) - 1;
 
   static PortableBlock Load(const char* at) {
     PortableBlock block;
@@ -66,7 +65,6 @@ class PortableBlock {
 class Sse2Block {
  public:
   static constexpr std::size_t kSize = 16;
-  static constexpr unsigned kAll = (1u << kSize) - 1;
 
   static Sse2Block Load(const char* at) { return Sse2Block(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))); }
   void Store(char* out) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes_); }
