@@ -90,4 +90,12 @@ class Sse2Block {
 
 #endif
 
+// Whether the passes look at their blocks the byte-at-a-time way, as on a processor without SSE2;
+// each pass asks it where it chooses the way, once for many blocks.
+inline bool portableBlocks = false;
+
+// For tests, which compare the ways on the same texts: the byte-at-a-time way from now on, in every
+// pass that looks at blocks this way, or again the fastest.
+inline void UsePortableBlocks(bool portable) { portableBlocks = portable; }
+
 }  // namespace kirlat

@@ -395,9 +395,6 @@ template <typename Characters>
   }
 }
 
-// Whether the blocks are looked at the byte-at-a-time way, as on a processor without SSE2.
-bool portableBlocks = false;
-
 // Copies plain text and decodes exact three-digit escapes, straight into the output's buffer, until
 // a backslash that needs a closer look, or that stands too near the end of `text` to be judged, or
 // the end of the room that the output gives at once; returns how much of `text` it used.
@@ -488,8 +485,6 @@ std::size_t DecodeEscapesToUtf8Into(TextInput& input, char* out, std::size_t roo
   input.CountLines();
   return DecodeInto(input, out, room, Utf8Characters(), summary);
 }
-
-void UsePortableEscapeDecoding(bool portable) { portableBlocks = portable; }
 
 DecodingSummary DecodeEscapesToUtf8(TextInput& input, TextOutput& output) {
   input.CountLines();

@@ -40,8 +40,4 @@ std::size_t DecodeEscapesInto(TextInput& input, char* out, std::size_t room, con
                               DecodingSummary& summary);
 std::size_t DecodeEscapesToUtf8Into(TextInput& input, char* out, std::size_t room, DecodingSummary& summary);
 
-// For tests, which compare the ways on the same texts: the byte-at-a-time way of looking at blocks
-// of text from now on, as on a processor without SSE2, or again the fastest.
-void UsePortableEscapeDecoding(bool portable);
-
 }  // namespace kirlat

@@ -167,9 +167,6 @@ std::size_t BitsSet(std::uint64_t bits) {
   return static_cast<std::size_t>((bits * words::kOnes) >> 56);
 }
 
-// Whether the blocks are looked at the byte-at-a-time way, as on a processor without SSE2.
-bool portableBlocks = false;
-
 // Inlined in its caller, which is called once for many lines, and the blocks looked at in one way
 // or the other by a branch that always goes the same way.
 [[gnu::always_inline]] inline LineMarks Marks(const char* text, bool continuing) {
@@ -737,7 +734,5 @@ void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting countin
   else
     Merge<MergeCounting::kUtf8Characters>(input, output);
 }
-
-void UsePortableShortLineMerging(bool portable) { portableBlocks = portable; }
 
 }  // namespace kirlat

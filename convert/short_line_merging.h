@@ -38,8 +38,4 @@ std::size_t LastSpacePos(std::string_view line);
 // its last blank is held to its end, as long as it could still be a piece that moves.
 void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting counting = MergeCounting::kBytes);
 
-// For tests, which compare the ways on the same texts: the byte-at-a-time way of looking at blocks
-// of text from now on, as on a processor without SSE2, or again the fastest.
-void UsePortableShortLineMerging(bool portable);
-
 }  // namespace kirlat

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <kirlat/convert.h>
+#include "convert/byte_blocks.h"
 #include "tests/convert/frame_checks.h"
 #include "tests/convert/code_page_passes.h"
 #include "tests/convert/pass_runner.h"
@@ -185,7 +186,7 @@ TEST(DecodeEscapes, BlocksGiveTheTextOfTheByteAtATimeWay) {
         for (const std::string& before : {std::string(at, 'a'), std::string(at / 15, ' ') + "\\UNICODE{0x430}"}) {
           const std::string text = before + piece + "\\UNICODE{0x431} z" + std::string(at % 17, '\\');
           const auto decoded = [&](bool portable) {
-            UsePortableEscapeDecoding(portable);
+            UsePortableBlocks(portable);
             DecodingSummary summary;
             std::string result;
             try {
@@ -200,7 +201,7 @@ TEST(DecodeEscapes, BlocksGiveTheTextOfTheByteAtATimeWay) {
             } catch (const NumberFormatError& error) {
               result = error.what();
             }
-            UsePortableEscapeDecoding(false);
+            UsePortableBlocks(false);
             return std::tuple(result, summary.escapes, summary.plainHighBytes);
           };
           EXPECT_TRUE(decoded(true) == decoded(false)) << codePage << ' ' << Shown(text);

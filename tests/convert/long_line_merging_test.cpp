@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/byte_blocks.h"
 #include "convert/short_line_merging.h"
 #include "convert/text_input.h"
 #include "convert/text_output.h"
@@ -256,7 +257,7 @@ std::string LinesOfEveryLength(std::string_view lineEnd) {
 
 TEST(LongLineMerging, MergesLinesOfEveryLengthAsAWholeLineMergeDoesEitherWay) {
   for (const bool portable : {false, true}) {
-    UsePortableShortLineMerging(portable);
+    UsePortableBlocks(portable);
     for (const std::string_view lineEnd : {"\r\n", "\r", "\n", ""}) {
       const std::string document = LinesOfEveryLength(lineEnd);
       for (const MergeCounting counting : {MergeCounting::kBytes, MergeCounting::kUtf8Characters}) {
@@ -269,7 +270,7 @@ TEST(LongLineMerging, MergesLinesOfEveryLengthAsAWholeLineMergeDoesEitherWay) {
       }
     }
   }
-  UsePortableShortLineMerging(false);
+  UsePortableBlocks(false);
 }
 
 // ---- Many joins of short UTF-8 lines -------------------------------------------------------------
