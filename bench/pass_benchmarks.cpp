@@ -117,7 +117,8 @@ void MergeShortLinesUtf8(benchmark::State& state) {
 // text from memory as it is made.
 void DecodeAndMerge(TextInput& in, TextOutput& out, kirlat::PieceDecoder decoder, kirlat::MergeCounting counting) {
   kirlat::DecodedText decoded(in, std::move(decoder));
-  TextInput text([&decoded](char* buffer, std::size_t size) { return decoded.Read(buffer, size); });
+  TextInput text([&decoded](char* buffer, std::size_t size) { return decoded.Read(buffer, size); },
+                 kirlat::DecodedText::kReadSize);
   kirlat::MergeShortLines(text, out, counting);
 }
 

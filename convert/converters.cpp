@@ -74,11 +74,6 @@ PieceDecoder PieceDecoderFor(int codePage) {
   };
 }
 
-// How much decoded text the merge reads at a time. The decoded text is a tenth of the document, so
-// a quarter of the document's buffer still takes the merge's reads down to one for each few of the
-// document's, and the memory a conversion touches is 48 KiB less.
-constexpr std::size_t kDecodedBufferSize = TextInput::kBufferSize / 4;
-
 // Decoding and merging in one pass: the merge reads the decoded text as it is made.
 Pass DecodingAndMerging(int codePage) {
   return [decoder = PieceDecoderFor(codePage), merge = MergerFor(codePage)](TextInput& document, TextOutput& result) {
@@ -89,7 +84,7 @@ Pass DecodingAndMerging(int codePage) {
           if (count == 0 && decoded.Summary().LooksConverted()) throw AlreadyConvertedError();
           return count;
         },
-        kDecodedBufferSize);
+        DecodedText::kReadSize);
     merge(text, result);
   };
 }

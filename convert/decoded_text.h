@@ -19,6 +19,10 @@ class DecodedText {
  public:
   // The least that Read may be asked for: more than the longest character that one escape becomes.
   static constexpr std::size_t kMinRead = 8;
+  // How much its reader asks for at a time. The decoded text is a tenth of the document, so a
+  // quarter of the document's buffer still takes the reads down to one for each few of the
+  // document's, and the memory a conversion touches is 48 KiB less than with a whole buffer.
+  static constexpr std::size_t kReadSize = TextInput::kBufferSize / 4;
 
   DecodedText(TextInput& document, PieceDecoder decoder);
   DecodedText(const DecodedText&) = delete;
