@@ -232,8 +232,8 @@ constexpr std::size_t kUtf8Piece = (TextOutput::kMaxReserve - kLongestEscape) / 
 // Encodes the sequences that start in the first `piece` bytes of `text` straight into the output's
 // buffer, and returns how much of `text` they take. `offset` is where `text` stands in the whole
 // text, for the message of an invalid sequence; what came before it is written all the same. Blocks
-// of ASCII, two-byte sequences and punctuation are read at once where the processor can; what is left, a
-// block at a time, sequence by sequence.
+// of ASCII, two-byte sequences and punctuation are read at once where the processor can; what is
+// left, a block at a time, sequence by sequence.
 std::size_t EncodeUtf8Piece(std::string_view text, std::size_t piece, TextOutput& output, std::uint64_t offset) {
   ShortSequenceEscapes& escapes = EscapesOfShortSequences();
   const ShortSequenceEscapes::Table& shortEscapes = escapes.Covering(false);  // for the sequences read one by one

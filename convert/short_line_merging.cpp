@@ -482,7 +482,9 @@ bool JoinIfShort(LineBuffer& current, std::size_t& characters, std::size_t& sign
   constexpr bool kCounts = kCounting == MergeCounting::kUtf8Characters;
   // The blanks dropped are a character each.
   const std::size_t length = kCounts ? characters + nextCharacters - dropped : bytes;
-  if (length > kMergeLimit || (kCounts && bytes > kJoinable) || blanks == next.text.size() || !EndsShort(current.View(), sign)) return false;
+  if (length > kMergeLimit || (kCounts && bytes > kJoinable) || blanks == next.text.size() ||
+      !EndsShort(current.View(), sign))
+    return false;
   current.Truncate(current.Size() - atSign);
   sign = next.sign == npos ? npos : current.Size() + next.sign - dropped;
   current.Append({part, npos, next.readable - dropped, next.endsInLf});
