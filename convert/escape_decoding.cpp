@@ -287,18 +287,14 @@ constexpr auto kPlacedDigits = [] {
   return (value & kNotThreeDigits) != 0 ? -1 : static_cast<int>(value);
 }
 
-// Where a run of the pass stands: what it has read and written, the escapes decoded, and the plain
-// bytes copied ORed together, a high bit there telling of one above 0x7F, with the masks of the
-// blocks' plain bytes above 0x7F. Kept in registers while the run goes: the members of a summary,
+// Where a run of the pass stands: what it has read and written, the escapes decoded, and whether
+// it copied a plain byte above 0x7F. Kept in registers while the run goes: the members of a summary,
 // which the writes through `out` could change, would be stored and loaded again for each escape.
 struct RunPosition {
   const char* at;
   char* out;
   std::size_t escapes = 0;
-  unsigned plainBits = 0;
-  unsigned highInBlocks = 0;
-
-  bool PlainHighBytes() const { return (plainBits & 0x80) != 0 || highInBlocks != 0; }
+  unsigned high = 0;  // not 0 once a plain byte above 0x7F is copied
 };
 
 // The exact forms of two and four digits, which our encoder writes for «, —, № and the like, at
@@ -361,7 +357,7 @@ template <typename Block, typename Characters>
     block.Store(run.out);
     const unsigned stops = block.Equal('\\') & ~command;
     const std::size_t plain = static_cast<std::size_t>(std::countr_zero(stops | 1u << Block::kSize));
-    run.highInBlocks |= block.High() & ((1u << plain) - 1);
+    run.high |= block.High() & ((1u << plain) - 1);
     run.at += plain;
     run.out += plain;
     if (plain == Block::kSize) return BlocksStop::kLongRun;
@@ -381,7 +377,7 @@ template <typename Characters>
     if (*run.at != '\\') {
       const char* const shortEnd = std::min(run.at + kShortRun, pieceEnd);
       do {
-        run.plainBits |= static_cast<unsigned char>(*run.at);
+        run.high |= static_cast<unsigned char>(*run.at) & 0x80u;
         *run.out++ = *run.at++;
       } while (run.at < shortEnd && *run.at != '\\');
       continue;
@@ -416,13 +412,13 @@ std::size_t DecodeCommonRunIn(std::string_view text, Output& output, const Chara
   while ((stop = DecodeBlocks<Block>(run, pieceEnd, characters)) == BlocksStop::kLongRun) {
     unsigned char seen = 0;  // a preamble's run, say, goes on in larger blocks
     const std::size_t copied = CopyUpToBackslash(run.at, pieceEnd, run.out, seen);
-    run.plainBits |= seen;
+    run.high |= seen & 0x80u;
     run.at += copied;
     run.out += copied;
   }
   if (stop == BlocksStop::kPieceEnd) DecodeBytes(run, pieceEnd, escapesEnd, characters);
   summary.escapes += run.escapes;
-  summary.plainHighBytes |= run.PlainHighBytes();
+  summary.plainHighBytes |= run.high != 0;
   output.Commit(static_cast<std::size_t>(run.out - outputStart));
   return static_cast<std::size_t>(run.at - begin);
 }
