@@ -191,16 +191,17 @@ TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
   // Before the program first opens the document (loading, start-up) a kill can change nothing.
   const auto firstOpen = std::find_if(calls.begin(), calls.end(), [](const auto& call) { return call.path == kDocument; });
   ASSERT_NE(firstOpen, calls.end());
+  const std::size_t opened = static_cast<std::size_t>(firstOpen - calls.begin());
   Phases phases;
   int killed = 0;
-  for (std::size_t k = firstOpen - calls.begin(); k < calls.size() && !HasFailure(); ++k, ++killed) {
+  for (std::size_t k = opened; k < calls.size() && !HasFailure(); ++k, ++killed) {
     SCOPED_TRACE("killed before system call " + std::to_string(k) + " of " + std::to_string(calls.size()) +
                  " (number " + std::to_string(calls[k].number) + ")");
     folder.Write(kDocument, c.original);
     ChildProcess child(c.conversion.On(kDocument), options);
     // A run may make a call or two fewer than the recorded one at its very end (the sanitizers'
     // run-time, for one); one that ends before the kill point must then have succeeded.
-    const bool reached = SyscallTracer(child).KillBeforeCall(kDocument, k - (firstOpen - calls.begin()));
+    const bool reached = SyscallTracer(child).KillBeforeCall(kDocument, k - opened);
     const ChildResult run = child.Wait();
     if (reached) {
       EXPECT_TRUE(run.Killed());
