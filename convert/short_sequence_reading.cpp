@@ -40,29 +40,36 @@ constexpr LaneCompaction kCompaction;
 // One bit for each byte of a block.
 constexpr unsigned kBlockBits = (1u << kShortSequenceBlock) - 1;
 
-// Where the bytes of a block match `pattern` under `mask`, one bit per byte.
-[[gnu::target("ssse3,popcnt")]] unsigned Matching(__m128i bytes, char mask, char pattern) {
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(mask)), _mm_set1_epi8(pattern))));
-}
-
 // For each byte, `ifSet`'s where `mask` is all ones and `otherwise`'s where it is zero.
 [[gnu::target("ssse3,popcnt")]] __m128i Select(__m128i mask, __m128i ifSet, __m128i otherwise) {
   return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
 }
 
 // The code point that each byte of a block of ASCII and two-byte sequences begins: the byte itself
-// for ASCII, and for a lead byte the code point of it and the next byte, `next` (the bytes one on
-// from the block's); 16-bit lanes, the first eight bytes' in `low`. The last six bits (all seven of
-// ASCII) and the five before them are gathered a byte each, for all sixteen bytes at once, and one
-// multiply-add of each pair of bytes puts the five above the six.
-[[gnu::target("ssse3,popcnt")]] void TwoByteCodePointsOf(__m128i bytes, __m128i next, __m128i& low, __m128i& high) {
-  const __m128i ascii = _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-1));
-  const __m128i last = Select(ascii, bytes, _mm_and_si128(next, _mm_set1_epi8(0x3F)));
-  const __m128i middle = _mm_andnot_si128(ascii, _mm_and_si128(bytes, _mm_set1_epi8(0x1F)));
+// for ASCII, and for a lead byte, where `leads` is all ones, the code point of it and the next
+// byte, `next` (the bytes one on from the block's); 16-bit lanes, the first eight bytes' in `low`.
+// The last six bits (all seven of ASCII) and the five before them are gathered a byte each, for all
+// sixteen bytes at once, and one multiply-add of each pair of bytes puts the five above the six.
+[[gnu::target("ssse3,popcnt")]] void TwoByteCodePointsOf(__m128i bytes, __m128i next, __m128i leads, __m128i& low,
+                                                        __m128i& high) {
+  const __m128i last = Select(leads, _mm_and_si128(next, _mm_set1_epi8(0x3F)), bytes);
+  const __m128i middle = _mm_and_si128(leads, _mm_and_si128(bytes, _mm_set1_epi8(0x1F)));
   const __m128i lastAndMiddleTimes64 = _mm_set1_epi16(64 << 8 | 1);
   low = _mm_maddubs_epi16(_mm_unpacklo_epi8(last, middle), lastAndMiddleTimes64);
   high = _mm_maddubs_epi16(_mm_unpackhi_epi8(last, middle), lastAndMiddleTimes64);
+}
+
+// All ones where a byte is a lead of two bytes, C2 to DF: moved so that they come out as the lowest
+// signed bytes, they are found with one compare.
+[[gnu::target("ssse3,popcnt")]] __m128i TwoByteLeadsOf(__m128i bytes) {
+  return _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 0xC2))),
+                        _mm_set1_epi8(static_cast<char>(0x80 + 0xE0 - 0xC2)));
+}
+
+// Where the bytes of a block are continuation bytes, 80 to BF, one bit per byte: as signed bytes,
+// those below C0.
+[[gnu::target("ssse3,popcnt")]] unsigned ContinuationsOf(__m128i bytes) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8('\xC0'))));
 }
 
 // The code point that each byte of a block of sequences of one to three bytes begins: the byte
@@ -109,10 +116,16 @@ bool AllClaimed(unsigned continuations, unsigned claimed) {
 // bytes, and when its own continuation bytes are exactly those claimed, the block before's last
 // sequence's included. E2 and two continuation bytes are never an overlong form nor a surrogate,
 // so nothing more is asked of them. Blocks are 16 bytes apart whatever they hold, so that where the
-// next one is read never waits for what this one holds. Most blocks of Russian text hold no
-// three-byte sequence, and they are checked and read a shorter way: on the benchmark's paper, where
-// about one block in seventeen holds a dash or a numero sign, the UTF-8 pass took 26.7 ms rather
-// than 29.1 ms with every block read the longer way.
+// next one is read never waits for what this one holds.
+//
+// Most blocks of Russian text hold no three-byte sequence, and they are checked and read a shorter
+// way first: the bytes one on from the block's are continuation bytes exactly where the block's
+// are leads of two, and every other byte above 7F is one that the block before claimed. That check
+// takes a block only where the longer one would, and turns away only blocks that the longer one
+// takes with three-byte sequences or with an unclaimed continuation byte just past them. On the
+// benchmark's paper, where about one block in seventeen holds a dash or a numero sign, the UTF-8
+// pass took 27.6 ms with every block checked the longer way, the two-byte ones then read the
+// shorter way, against 25.9 ms.
 [[gnu::target("ssse3,popcnt")]] std::size_t ReadSsse3(std::string_view text, std::size_t limit,
                                                      std::uint16_t* codePoints, std::size_t& count,
                                                      bool& punctuation) {
@@ -123,27 +136,26 @@ bool AllClaimed(unsigned continuations, unsigned claimed) {
   while (at + kShortSequenceBlock <= limit) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1));
-    const unsigned blockContinuations = Matching(bytes, '\xC0', '\x80');
-    const unsigned aboveC1 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('\xC1'))));
-    const unsigned threeLeads = Matching(bytes, '\xFF', '\xE2');
-    const unsigned leads = (Matching(bytes, '\xE0', '\xC0') & aboveC1) | threeLeads;
+    const __m128i twoByteLeadBytes = TwoByteLeadsOf(bytes);
+    const unsigned twoByteLeads = static_cast<unsigned>(_mm_movemask_epi8(twoByteLeadBytes));
     const unsigned upper = static_cast<unsigned>(_mm_movemask_epi8(bytes));
-    if ((upper & ~blockContinuations & ~leads) != 0) break;
-    unsigned claimed = leads << 1 | claimedAhead;
+    unsigned claimed = twoByteLeads << 1 | claimedAhead;
     __m128i low, high;
-    if (threeLeads == 0) {
-      // The block's bytes and the one after it; where the loads overlap they agree.
-      if (!AllClaimed(blockContinuations | Matching(next, '\xC0', '\x80') << 1, claimed)) break;
-      TwoByteCodePointsOf(bytes, next, low, high);
+    if (((ContinuationsOf(next) ^ twoByteLeads) | (upper & ~(twoByteLeads | claimed))) == 0) {
+      TwoByteCodePointsOf(bytes, next, twoByteLeadBytes, low, high);
     } else {
+      const unsigned threeLeads =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\xE2'))));
+      const unsigned blockContinuations = ContinuationsOf(bytes);
+      if ((upper & ~blockContinuations & ~twoByteLeads & ~threeLeads) != 0) break;
       const __m128i afterNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 2));
-      claimed |= threeLeads << 2;
+      claimed |= threeLeads << 1 | threeLeads << 2;
       // The block's bytes and the two after it.
-      if (!AllClaimed(blockContinuations | Matching(afterNext, '\xC0', '\x80') << 2, claimed)) break;
+      if (!AllClaimed(blockContinuations | ContinuationsOf(afterNext) << 2, claimed)) break;
       CodePointsOf(bytes, next, afterNext, low, high);
       threeLeadsRead |= threeLeads;
     }
-    const unsigned starts = ~blockContinuations & kBlockBits;
+    const unsigned starts = ~claimed & kBlockBits;
     out = AppendKept(low, starts & 0xFF, out);
     out = AppendKept(high, starts >> 8, out);
     claimedAhead = claimed >> kShortSequenceBlock;
