@@ -176,6 +176,8 @@ std::size_t BitsSet(std::uint64_t bits) {
   return MarksOf<PortableBlock>(text, continuing);
 }
 
+class LineBuffer;
+
 // The lines of the input, looked at where the input holds them: the ends and the "%" of the lines
 // in 64 bytes are marked at once, and each line is then found from the marks alone, with no branch
 // on where it ends and no wait for a byte loaded at its end; the input is told how far the lines
@@ -210,6 +212,11 @@ class LineReader {
     return {std::string_view(marked_ + start, end - start), sign < end ? sign - start : npos, readable_ - start,
             endsInLf != 0};
   }
+
+  // Joins to `current` the lines that follow it in the marks, as JoinIfShort would, for as long as
+  // each join is the usual one; the first line that is not is left to Next.
+  template <MergeCounting kCounting>
+  void JoinUsualLines(LineBuffer& current, std::size_t& characters, std::size_t& sign);
 
   // The rest of a line that continues, a part at a time, moving past it; empty once the line has
   // ended, its end then read (LastEndWasLf tells which it was).
@@ -379,6 +386,13 @@ class LineBuffer {
   void Truncate(std::size_t size) { size_ = size; }
   void Clear() { size_ = 0; }
 
+  // For a loop that appends many short lines itself, keeping the size in a register rather than in
+  // the buffer, which every byte written there might change for all that the compiler knows: the
+  // bytes, the room for them, and then the size that the loop ends with.
+  char* Bytes() { return bytes_.get(); }
+  std::size_t Capacity() const { return capacity_; }
+  void Resize(std::size_t size) { size_ = size; }
+
   // The line followed by `end`, to be written in one piece.
   std::string_view Ended(const LineEnd& end) {
     Reserve(size_ + sizeof end.bytes);
@@ -397,9 +411,10 @@ class LineBuffer {
     size_ += count;
   }
 
- private:
+  // The bytes that a short line takes in one copy.
   static constexpr std::size_t kBlock = 16;
 
+ private:
   void Reserve(std::size_t size) {
     if (size <= capacity_) return;
     while (capacity_ < size) capacity_ *= 2;
@@ -491,6 +506,74 @@ bool JoinIfShort(LineBuffer& current, std::size_t& characters, std::size_t& sign
   // The "%" that went was one character.
   if (kCounts) characters = length - atSign;
   return true;
+}
+
+// Most lines of a decoded SW document are joined in one loop over the reader's marks, with no call
+// and no line made up for each, and with what it reads of the line under way in registers: a line
+// that starts with other than a blank, joined to one that ends short, where whether the line made
+// up ends short is then told by its last bytes, with no search for a comment sign. The first line
+// that does not join so, or the line after a join that leaves that in doubt, is left to Next and
+// JoinIfShort, which look at it in full.
+template <MergeCounting kCounting>
+[[gnu::noinline]] void LineReader::JoinUsualLines(LineBuffer& current, std::size_t& characters, std::size_t& sign) {
+  if (!EndsShort(current.View(), sign)) return;
+  constexpr bool kCounts = kCounting == MergeCounting::kUtf8Characters;
+  char* const bytes = current.Bytes();
+  const std::size_t capacity = current.Capacity();
+  std::size_t size = current.Size();
+  std::size_t count = characters;
+  std::size_t joinedSign = sign;
+  char last = bytes[size - 1];
+  for (bool marked = ends_ != 0 || Mark(); marked; marked = Mark()) {
+    const char* const text = marked_;
+    const std::size_t readable = readable_;
+    const std::uint64_t lfs = lfs_, signs = signs_, continuing = continuing_;
+    std::uint64_t ends = ends_;
+    std::size_t start = start_;
+    const auto stop = [&] {
+      ends_ = ends;
+      start_ = start;
+      current.Resize(size);
+      characters = count;
+      sign = joinedSign;
+    };
+    do {
+      const std::size_t end = static_cast<std::size_t>(std::countr_zero(ends));
+      const char* const line = text + start;
+      const std::size_t length = end - start;
+      const std::size_t joined = size + length;
+      if (length == 0 || line[0] == ' ' || joined + LineBuffer::kBlock > capacity) return stop();
+      // As JoinIfShort counts it: with the "%" that goes at the join.
+      const std::size_t joinedCount =
+          kCounts ? count + length - BitsSet(continuing & ((std::uint64_t{1} << end) - (std::uint64_t{1} << start)))
+                  : joined;
+      if (joinedCount > kMergeLimit || (kCounts && joined > kJoinable)) return stop();
+      const bool atSign = last == '%';
+      size -= atSign;
+      if (kCounts) count = joinedCount - atSign;
+      const std::size_t lineSign = static_cast<std::size_t>(std::countr_zero(signs & (~std::uint64_t{0} << start)));
+      joinedSign = lineSign < end ? size + lineSign - start : npos;
+      if (length <= LineBuffer::kBlock && readable - start >= LineBuffer::kBlock)
+        std::memcpy(bytes + size, line, LineBuffer::kBlock);
+      else
+        std::memcpy(bytes + size, line, length);
+      size += length;
+      last = line[length - 1];
+      ends &= ends - 1;
+      start = end + 1 + ((lfs >> (end + 1)) & ~(lfs >> end) & 1);
+      // A line broken after a blank with no "%" before it, or at its only "%", after a byte other
+      // than a backslash, ends short; one that ends in neither does not; the rest are asked in full.
+      const bool atBlank = last == ' ' && joinedSign == npos;
+      const bool atItsSign = last == '%' && joinedSign == size - 1 && joinedSign > 0 && bytes[size - 2] != '\\';
+      if (!atBlank && !atItsSign && !((last == ' ' || last == '%') && EndsShort({bytes, size}, joinedSign)))
+        return stop();
+    } while (ends != 0);
+    ends_ = 0;
+    start_ = start;
+  }
+  current.Resize(size);
+  characters = count;
+  sign = joinedSign;
 }
 
 // Whether the piece of a word broken at a "%" moves to the front of `next`: not to a paragraph
@@ -699,12 +782,18 @@ void Merge(TextInput& input, TextOutput& output) {
   // a join only the joined part can hold one.
   std::size_t sign = first.sign;
   while (!lines.AtEndOfText()) {
-    Line next = lines.Next();
     // A line with only blanks before its last byte is a blank line or a "%" after blanks alone,
     // neither of which is joined; a join only adds to what stands before the end, so this is asked
     // once for each line made up rather than at every join.
-    if (HoldsTextBeforeItsEnd(current.View()))
-      while (JoinIfShort<kCounting>(current, characters, sign, next, lines.Characters())) next = lines.Next();
+    const bool joins = HoldsTextBeforeItsEnd(current.View());
+    if (joins) lines.JoinUsualLines<kCounting>(current, characters, sign);
+    Line next = lines.Next();
+    if (joins) {
+      while (JoinIfShort<kCounting>(current, characters, sign, next, lines.Characters())) {
+        lines.JoinUsualLines<kCounting>(current, characters, sign);
+        next = lines.Next();
+      }
+    }
     bool madeUp = false;
     if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign)) {
       const BrokenPiece piece = MoveBrokenPiece(current.View(), next.text, moved, kCounting);
