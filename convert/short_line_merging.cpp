@@ -595,26 +595,39 @@ template <MergeCounting kCounting>
   return moved;
 }
 
+// The next line, not an outsized one, with the piece at its front in place of its leading blanks,
+// made up in `made`; `readable` bytes may be read from the piece's start. The piece and the line go
+// in as the lines that the merge joins do, in one block each where they are short, with no string
+// made up between. Returns the position of the first "%" of the line made up, npos if none.
+std::size_t PutPieceBefore(LineBuffer& made, std::string_view piece, std::size_t readable, const Line& next) {
+  const std::size_t blanks = LeadingBlanks(next.text);
+  made.Clear();
+  made.Append({piece, npos, readable, false});
+  made.Append({next.text.substr(blanks), npos, next.readable - blanks, false});
+  // Looked for byte by byte: a piece is a few bytes long, shorter than a library search's set-up.
+  for (std::size_t at = 0; at < piece.size(); ++at)
+    if (piece[at] == '%') return at;
+  return next.sign == npos ? npos : piece.size() + next.sign - blanks;
+}
+
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
-// moves to the front of the next line, in place of the blanks that TeX would skip there; the next
-// line is then made up in `moved`. A blank right before the "%" leaves no piece. The line keeps its
-// "%" where it has no blank, where only blanks would remain of it, before a paragraph break, which
-// takes no piece, and where the piece does not move for its length (PieceMoves). Given the texts
-// rather than the lines, and telling what is kept of the line rather than cutting it, so that the
-// merge's loop keeps its lines in registers rather than in memory for the call.
+// moves to the front of the next line, in place of the blanks that TeX would skip there. A blank
+// right before the "%" leaves no piece. The line keeps its "%" where it has no blank, where only
+// blanks would remain of it, before a paragraph break, which takes no piece, and where the piece
+// does not move for its length (PieceMoves). Given the texts rather than the lines, and telling
+// what is kept of the line and whether the rest moves rather than cutting it, so that the merge's
+// loop keeps its lines in registers rather than in memory for the call.
 struct BrokenPiece {
   std::size_t kept;  // of the line, all of it where nothing goes
-  bool moved;        // the next line is in `moved`
+  bool moves;        // all that follows `kept` but the "%"
 };
 
-BrokenPiece MoveBrokenPiece(std::string_view line, std::string_view next, std::string& moved, MergeCounting counting) {
+BrokenPiece MoveBrokenPiece(std::string_view line, std::string_view next, MergeCounting counting) {
   const std::size_t n = line.size();
   const std::size_t p = LastSpacePos(line);
   if (p == 0 || IsBlank(line.substr(0, p))) return {n, false};
   if (p == n - 1) return {n - 1, false};
-  const std::string_view piece = line.substr(p, n - 1 - p);
-  if (!PieceMoves(piece, next, counting)) return {n, false};
-  WithPiece(piece, next, moved);
+  if (!PieceMoves(line.substr(p, n - 1 - p), next, counting)) return {n, false};
   return {p, true};
 }
 
@@ -763,6 +776,9 @@ void Merge(TextInput& input, TextOutput& output) {
   OutsizedLines outsized(lines, output, kCounting);
   std::string moved;
   LineBuffer current;
+  // The line after a piece that moved, made up before `current` is written, which its line end
+  // would overwrite the piece in.
+  LineBuffer following;
   Line first = lines.Next();
   // One line end for the whole result, as an editor keeps a file's: that of the first line, which
   // an outsized line tells once it has been read.
@@ -795,14 +811,28 @@ void Merge(TextInput& input, TextOutput& output) {
       }
     }
     bool madeUp = false;
+    bool followingMadeUp = false;
     if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign)) {
-      const BrokenPiece piece = MoveBrokenPiece(current.View(), next.text, moved, kCounting);
+      const BrokenPiece piece = MoveBrokenPiece(current.View(), next.text, kCounting);
+      if (piece.moves) {
+        const std::string_view broken = current.View().substr(piece.kept, current.Size() - 1 - piece.kept);
+        if (next.Outsized()) {
+          next.Replace(WithPiece(broken, next.text, moved));
+          madeUp = true;
+        } else {
+          sign = PutPieceBefore(following, broken, current.Capacity() - piece.kept, next);
+          followingMadeUp = true;
+        }
+      }
       current.Truncate(piece.kept);
-      if (piece.moved) next.Replace(moved);
-      madeUp = piece.moved;
     }
     output.PutText(current.Ended(lineEnd));
     current.Clear();
+    if (followingMadeUp) {
+      std::swap(current, following);
+      characters = kCounting == MergeCounting::kUtf8Characters ? Utf8Characters(current.View(), current.Size()) : 0;
+      continue;
+    }
     if (next.Outsized()) {
       // Written apart, so that the usual line stays in registers.
       std::optional<Line> held = outsized.Write(next, lineEnd);
