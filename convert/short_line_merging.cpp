@@ -552,7 +552,8 @@ template <MergeCounting kCounting>
       size -= atSign;
       if (kCounts) count = joinedCount - atSign;
       const std::size_t lineSign = static_cast<std::size_t>(std::countr_zero(signs & (~std::uint64_t{0} << start)));
-      joinedSign = lineSign < end ? size + lineSign - start : npos;
+      // Without a branch, as the ends-short test below.
+      joinedSign = (size + lineSign - start) | (std::size_t{lineSign < end} - 1);
       if (length <= LineBuffer::kBlock && readable - start >= LineBuffer::kBlock)
         std::memcpy(bytes + size, line, LineBuffer::kBlock);
       else
@@ -563,9 +564,12 @@ template <MergeCounting kCounting>
       start = end + 1 + ((lfs >> (end + 1)) & ~(lfs >> end) & 1);
       // A line broken after a blank with no "%" before it, or at its only "%", after a byte other
       // than a backslash, ends short; one that ends in neither does not; the rest are asked in full.
-      const bool atBlank = last == ' ' && joinedSign == npos;
-      const bool atItsSign = last == '%' && joinedSign == size - 1 && joinedSign > 0 && bytes[size - 2] != '\\';
-      if (!atBlank && !atItsSign && !((last == ' ' || last == '%') && EndsShort({bytes, size}, joinedSign)))
+      // Told by one comparison with where its first "%" would then stand, npos - 1 standing for
+      // nowhere, rather than by a branch for each end: the two alternate as the text has them. The
+      // byte before the last is read from the reader's bytes, not from those just written.
+      const char beforeLast = length >= 2 ? line[length - 2] : bytes[size - 2];
+      const std::size_t usualSign = last == ' ' ? npos : last == '%' && beforeLast != '\\' ? size - 1 : npos - 1;
+      if (joinedSign != usualSign && !((last == ' ' || last == '%') && EndsShort({bytes, size}, joinedSign)))
         return stop();
     } while (ends != 0);
     ends_ = 0;
