@@ -602,15 +602,14 @@ template <MergeCounting kCounting>
 // The next line, not an outsized one, with the piece at its front in place of its leading blanks,
 // made up in `made`; `readable` bytes may be read from the piece's start. The piece and the line go
 // in as the lines that the merge joins do, in one block each where they are short, with no string
-// made up between. Returns the position of the first "%" of the line made up, npos if none.
+// made up between. Returns the position of the first "%" of the line made up that could start a
+// comment, npos if none: none in the piece, which came before the first comment sign of its line,
+// its "%", and whose runs of backslashes all start after its blank.
 std::size_t PutPieceBefore(LineBuffer& made, std::string_view piece, std::size_t readable, const Line& next) {
   const std::size_t blanks = LeadingBlanks(next.text);
   made.Clear();
   made.Append({piece, npos, readable, false});
   made.Append({next.text.substr(blanks), npos, next.readable - blanks, false});
-  // Looked for byte by byte: a piece is a few bytes long, shorter than a library search's set-up.
-  for (std::size_t at = 0; at < piece.size(); ++at)
-    if (piece[at] == '%') return at;
   return next.sign == npos ? npos : piece.size() + next.sign - blanks;
 }
 

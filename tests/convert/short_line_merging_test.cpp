@@ -120,6 +120,14 @@ TEST(MergeShortLines, TheSameLinesInEachLineEnd) {
       {"one character more is over the limit", {Letters(70) + "%", "   1234567"}, {Letters(70) + "%", "   1234567"}},
       {"a moved piece takes their place", {Letters(70) + " frag%", "  ment"}, {Letters(70) + " ", "fragment"}},
       {"a join at a blank keeps them", {"one ", "  two"}, {"one   two", ""}},
+      {"a moved piece's \"\\%\" keeps no join from its line", {Letters(70) + " 5\\%x%", "yz ", "w"},
+       {Letters(70) + " ", "5\\%xyz w", ""}},
+      {"a comment after a moved piece keeps its line from a join", {Letters(70) + " frag%", "ment % c ", "w"},
+       {Letters(70) + " ", "fragment % c ", "w"}},
+      {"a line with a moved piece is joined at its \"%\"", {Letters(70) + " frag%", "  ment%", "w"},
+       {Letters(70) + " ", "fragmentw", ""}},
+      {"a moved piece's backslashes leave the \"%\" after them a comment", {Letters(70) + " ab\\\\%", "% c ", "w"},
+       {Letters(70) + " ", "ab\\\\% c ", "w"}},
       {"a line end where the input's buffer ends", {Letters(65534) + " ", "b"}, {Letters(65534) + " ", "b"}},
       {"a line longer than the input's buffer", {Letters(70000) + " %", "b"}, {Letters(70000) + " ", "b"}},
   };
@@ -280,6 +288,20 @@ TEST(MergeShortLines, InUtf8TheLimitCountsCharacters) {
     EXPECT_EQ(Merged(text, MergeCounting::kUtf8Characters), c.joined ? joined : text);
     EXPECT_EQ(Merged(text, MergeCounting::kBytes), text) << "as bytes the lines are too long to join";
   }
+}
+
+// Eleven short lines of four-byte characters joined into one of the limit's characters, more bytes
+// than the line being made up first has room for, or, one character more, into two.
+TEST(MergeShortLines, InUtf8AJoinedLineMayHoldFourBytesACharacter) {
+  const std::string clef = "\xF0\x9D\x84\x9E";
+  std::string six;
+  for (int i = 0; i < 6; ++i) six += clef;
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += six + " \n";
+  std::string joined;
+  for (int i = 0; i < 10; ++i) joined += six + " ";
+  EXPECT_EQ(Merged(ten + six + "x\nend\n", MergeCounting::kUtf8Characters), joined + six + "x\nend\n");
+  EXPECT_EQ(Merged(ten + six + "xy\nend\n", MergeCounting::kUtf8Characters), joined + "\n" + six + "xy\nend\n");
 }
 
 // A piece that could not stand within the limit on a line of its own stays with its "%", on a line
