@@ -38,9 +38,10 @@ gnu_time=
 # Seconds from the "XmY.YYYs" form of the times builtin.
 seconds() { local m=${1%%m*} s=${1#*m}; awk -v m="$m" -v s="${s%s}" 'BEGIN { printf "%.6f", m * 60 + s }'; }
 
-# Runs the command once and appends "wall cpu peak_kb" to results/NAME: wall from the clock around
-# it, CPU (user + system) of the processes it waited for, peak from GNU time when asked for ("peak";
-# it has a small overhead of its own, so the runs of small documents go without it).
+# Runs the command once and appends "wall cpu peak_kb user system" to results/NAME: wall from the
+# clock around it, CPU (user + system) of the processes it waited for, peak from GNU time when asked
+# for ("peak"; it has a small overhead of its own, so the runs of small documents go without it),
+# and the CPU's two parts apart, since the system's part is the one that this machine's memory moves.
 timed() {
   local name=$1 with_peak=$2; shift 2
   local line
@@ -58,7 +59,7 @@ timed() {
     { read -r _ _; read -r user sys; } <"$work/times"
     echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')" \
       "$(awk -v u="$(seconds "$user")" -v s="$(seconds "$sys")" 'BEGIN { printf "%.6f", u + s }')" \
-      "$(tail -n 1 "$peak_file")"
+      "$(tail -n 1 "$peak_file")" "$(seconds "$user")" "$(seconds "$sys")"
   )
   echo "$line" >>"$work/results/$name"
 }
@@ -121,14 +122,16 @@ converted() {  # action code_page input output
 }
 
 row() {  # label name [floor_name]
-  local wall cpu
+  local wall cpu user sys
   wall=$(column_of "$2" 1 | median)
   cpu=$(column_of "$2" 2 | median)
+  user=$(column_of "$2" 4 | median)
+  sys=$(column_of "$2" 5 | median)
+  printf "| %s | %.3f | %.3f | %.3f | %.3f | %s |" "$1" "$wall" "$cpu" "$user" "$sys" "$(peak_of "$2")"
   if [[ ${3:-} ]]; then
-    printf "| %s | %.3f | %.3f | %s | %.2f | %.2f |\n" "$1" "$wall" "$cpu" "$(peak_of "$2")" \
-      "$(pair_ratio "$2" "$3" 1)" "$(pair_ratio "$2" "$3" 2)"
+    printf " %.2f | %.2f |\n" "$(pair_ratio "$2" "$3" 1)" "$(pair_ratio "$2" "$3" 2)"
   else
-    printf "| %s | %.3f | %.3f | %s | | |\n" "$1" "$wall" "$cpu" "$(peak_of "$2")"
+    echo " | |"
   fi
 }
 ratio() { printf "%.2f" "$(pair_ratio "$@")"; }
@@ -218,8 +221,8 @@ echo
 echo "Large documents ($sizes), medians of $runs runs;" \
   "the ratios are kirlat's over its floor's, run by run:"
 echo
-echo "| command | wall s | CPU s | peak MB | over floor, wall | over floor, CPU |"
-echo "|---|---|---|---|---|---|"
+echo "| command | wall s | CPU s | user s | system s | peak MB | over floor, wall | over floor, CPU |"
+echo "|---|---|---|---|---|---|---|---|"
 row "kirlat fromsw 1251 (merging)" fromsw-1251 copy-sw
 [[ $utf8 ]] && row "kirlat fromsw 65001 (merging)" fromsw-65001 copy-sw
 row "durable copy of the SW document (floor of fromsw)" copy-sw
