@@ -167,6 +167,20 @@ std::size_t BitsSet(std::uint64_t bits) {
   return static_cast<std::size_t>((bits * words::kOnes) >> 56);
 }
 
+// What the marks tell of a line that starts at `start` and ends at `end`, the first end marked
+// from `start` on: the place of its first "%", `end` or past where it has none; where the next line
+// starts, past the LF of a CR LF, which the marks never leave for the next ones; and its UTF-8
+// characters.
+std::size_t FirstSignFrom(std::uint64_t signs, std::size_t start) {
+  return static_cast<std::size_t>(std::countr_zero(signs & (~std::uint64_t{0} << start)));
+}
+std::size_t NextLineStart(std::uint64_t lfs, std::size_t end) {
+  return end + 1 + ((lfs >> (end + 1)) & ~(lfs >> end) & 1);
+}
+std::size_t CharactersBetween(std::uint64_t continuing, std::size_t start, std::size_t end) {
+  return end - start - BitsSet(continuing & ((std::uint64_t{1} << end) - (std::uint64_t{1} << start)));
+}
+
 // Inlined in its caller, which is called once for many lines, and the blocks looked at in one way
 // or the other by a branch that always goes the same way.
 [[gnu::always_inline]] inline LineMarks Marks(const char* text, bool continuing) {
@@ -203,14 +217,11 @@ class LineReader {
     const std::size_t start = start_;
     const std::size_t end = static_cast<std::size_t>(std::countr_zero(ends_));
     ends_ &= ends_ - 1;
-    const std::size_t sign = static_cast<std::size_t>(std::countr_zero(signs_ & (~std::uint64_t{0} << start)));
-    const std::uint64_t endsInLf = (lfs_ >> end) & 1;
-    // A CR with an LF after it, which the marks never leave for the next ones.
-    start_ = end + 1 + ((lfs_ >> (end + 1)) & ~endsInLf & 1);
-    if (countsCharacters_)
-      characters_ = end - start - BitsSet(continuing_ & ((std::uint64_t{1} << end) - (std::uint64_t{1} << start)));
+    const std::size_t sign = FirstSignFrom(signs_, start);
+    start_ = NextLineStart(lfs_, end);
+    if (countsCharacters_) characters_ = CharactersBetween(continuing_, start, end);
     return {std::string_view(marked_ + start, end - start), sign < end ? sign - start : npos, readable_ - start,
-            endsInLf != 0};
+            ((lfs_ >> end) & 1) != 0};
   }
 
   // Joins to `current` the lines that follow it in the marks, as JoinIfShort would, for as long as
@@ -544,14 +555,12 @@ template <MergeCounting kCounting>
       const std::size_t joined = size + length;
       if (length == 0 || line[0] == ' ' || joined + LineBuffer::kBlock > capacity) return stop();
       // As JoinIfShort counts it: with the "%" that goes at the join.
-      const std::size_t joinedCount =
-          kCounts ? count + length - BitsSet(continuing & ((std::uint64_t{1} << end) - (std::uint64_t{1} << start)))
-                  : joined;
+      const std::size_t joinedCount = kCounts ? count + CharactersBetween(continuing, start, end) : joined;
       if (joinedCount > kMergeLimit || (kCounts && joined > kJoinable)) return stop();
       const bool atSign = last == '%';
       size -= atSign;
       if (kCounts) count = joinedCount - atSign;
-      const std::size_t lineSign = static_cast<std::size_t>(std::countr_zero(signs & (~std::uint64_t{0} << start)));
+      const std::size_t lineSign = FirstSignFrom(signs, start);
       // Without a branch, as the ends-short test below.
       joinedSign = (size + lineSign - start) | (std::size_t{lineSign < end} - 1);
       if (length <= LineBuffer::kBlock && readable - start >= LineBuffer::kBlock)
@@ -561,7 +570,7 @@ template <MergeCounting kCounting>
       size += length;
       last = line[length - 1];
       ends &= ends - 1;
-      start = end + 1 + ((lfs >> (end + 1)) & ~(lfs >> end) & 1);
+      start = NextLineStart(lfs, end);
       // A line broken after a blank with no "%" before it, or at its only "%", after a byte other
       // than a backslash, ends short; one that ends in neither does not; the rest are asked in full.
       // Told by one comparison with where its first "%" would then stand, npos - 1 standing for
@@ -788,14 +797,14 @@ void Merge(TextInput& input, TextOutput& output) {
   const bool firstEndsInLf = first.Outsized() ? outsized.Start(first) : first.endsInLf;
   const LineEnd& lineEnd = firstEndsInLf ? kLf : kCrLf;
   // The characters of a line that is not as the reader gave it, where the limit counts them.
-  const auto counted = [](const Line& line) {
-    return kCounting == MergeCounting::kUtf8Characters ? Utf8Characters(line.text, line.readable) : 0;
+  const auto counted = [](std::string_view text, std::size_t readable) {
+    return kCounting == MergeCounting::kUtf8Characters ? Utf8Characters(text, readable) : 0;
   };
   const bool firstOutsized = first.Outsized();
   if (firstOutsized && !outsized.FinishAll(first, lineEnd)) return;
   current.Append(first);
   // The characters of `current`, where the limit counts them.
-  std::size_t characters = firstOutsized ? counted(first) : lines.Characters();
+  std::size_t characters = firstOutsized ? counted(first.text, first.readable) : lines.Characters();
   // The first "%" of `current` that could start a comment. A line that ended short holds no comment
   // sign once its "%" is gone, and a join keeps every byte's run of backslashes before it, so after
   // a join only the joined part can hold one.
@@ -833,7 +842,7 @@ void Merge(TextInput& input, TextOutput& output) {
     current.Clear();
     if (followingMadeUp) {
       std::swap(current, following);
-      characters = kCounting == MergeCounting::kUtf8Characters ? Utf8Characters(current.View(), current.Size()) : 0;
+      characters = counted(current.View(), current.Size());
       continue;
     }
     if (next.Outsized()) {
@@ -844,7 +853,7 @@ void Merge(TextInput& input, TextOutput& output) {
       madeUp = true;
     }
     current.Append(next);
-    characters = madeUp ? counted(next) : lines.Characters();
+    characters = madeUp ? counted(next.text, next.readable) : lines.Characters();
     sign = next.sign;
   }
   output.PutText(current.Ended(lineEnd));
