@@ -62,8 +62,8 @@ std::string Background(const std::string& pattern, std::size_t size) {
 
 const std::string kLetters = "\xD0\x94" "a\xD1\x8F \xD1\x91";
 const std::string kLettersAndDash = "\xD0\x94" "a\xD1\x8F \xE2\x80\x94\xD1\x91";
-// Three-byte sequences of five lead bytes, several to a block: the pass makes the escapes of a lead
-// byte's range when it first meets one, and here it meets several at once.
+// Three-byte sequences of five lead bytes, several to a block: the blocks take those of punctuation
+// (E2) alone, so the others stop them, and the pass goes on sequence by sequence among them.
 const std::string kManyLeads = "\xD0\x94" "a \xE0\xB8\x81\xE1\xBA\x9E\xE2\x80\x94\xE4\xB8\x80\xEF\xBF\xBD";
 
 // Each byte from 0x80 up, alone and followed by continuation bytes, at every place of three
