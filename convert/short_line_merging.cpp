@@ -1,6 +1,7 @@
 #include "short_line_merging.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -82,6 +83,16 @@ std::uint64_t Matches(std::uint64_t word, char byte) {
 // The position in its word of the byte that the lowest bit of Matches stands for; the word's size
 // if none is set.
 std::size_t FirstMatch(std::uint64_t matches) { return static_cast<std::size_t>(std::countr_zero(matches)) / 8; }
+
+// The high bit set in each byte of the word that equals `byte`, and in no other: exact from the
+// highest bits down too, where Matches is not.
+std::uint64_t ExactMatches(std::uint64_t word, char byte) {
+  const std::uint64_t differences = word ^ (kOnes * static_cast<unsigned char>(byte));
+  return ~(((differences & ~kHighBits) + ~kHighBits) | differences) & kHighBits;
+}
+
+// The position in its word of the last byte that ExactMatches found; some must have been.
+std::size_t LastMatch(std::uint64_t matches) { return static_cast<std::size_t>(63 - std::countl_zero(matches)) / 8; }
 
 // Matches for CR and LF at once: the lowest bit set is the first line end's, exact as each is.
 std::uint64_t LineEnds(std::uint64_t word) { return Matches(word, '\r') | Matches(word, '\n'); }
@@ -191,6 +202,7 @@ std::size_t CharactersBetween(std::uint64_t continuing, std::size_t start, std::
 }
 
 class LineBuffer;
+struct LineEnd;
 
 // The lines of the input, looked at where the input holds them: the ends and the "%" of the lines
 // in 64 bytes are marked at once, and each line is then found from the marks alone, with no branch
@@ -225,9 +237,13 @@ class LineReader {
   }
 
   // Joins to `current` the lines that follow it in the marks, as JoinIfShort would, for as long as
-  // each join is the usual one; the first line that is not is left to Next.
+  // each join is the usual one, and where a line is too long to join, writes `current` and starts
+  // the next from that line, with the piece of a broken word moved to its front, as the merge's
+  // loop would, where the line made up so is again one that the usual joins go on from. The first
+  // line that is not so is left to Next.
   template <MergeCounting kCounting>
-  void JoinUsualLines(LineBuffer& current, std::size_t& characters, std::size_t& sign);
+  void MergeUsualLines(LineBuffer& current, std::size_t& characters, std::size_t& sign, TextOutput& output,
+                       const LineEnd& lineEnd);
 
   // The rest of a line that continues, a part at a time, moving past it; empty once the line has
   // ended, its end then read (LastEndWasLf tells which it was).
@@ -519,14 +535,67 @@ bool JoinIfShort(LineBuffer& current, std::size_t& characters, std::size_t& sign
   return true;
 }
 
-// Most lines of a decoded SW document are joined in one loop over the reader's marks, with no call
+// What the last byte of a line tells of how it may end short: kBlankEnd for a blank, kSignEnd for
+// a "%", 0 for any other byte. Read from a table rather than compared, so that the compiler keeps no
+// branch on it: blanks and "%" alternate at the ends of lines as the text has them.
+constexpr unsigned kBlankEnd = 1, kSignEnd = 2;
+constexpr auto kLineEndings = [] {
+  std::array<unsigned char, 256> endings{};
+  endings[' '] = kBlankEnd;
+  endings['%'] = kSignEnd;
+  return endings;
+}();
+
+// Does a line made up of `size` bytes, with its first "%" that could start a comment at `sign`,
+// end short in the usual way: after a blank with no "%" before it, or at its only "%", after a
+// byte other than a backslash? Told from its last two bytes by one comparison, with no branch.
+bool EndsShortUsually(char last, char beforeLast, std::size_t size, std::size_t sign) {
+  const std::size_t ending = kLineEndings[static_cast<unsigned char>(last)];
+  const std::size_t atSign = (ending / kSignEnd) & std::size_t{beforeLast != '\\'};
+  // npos + 1 is 0: no "%" at all after a blank.
+  return ((sign + 1 == (size & -atSign)) & ((ending & kBlankEnd) | atSign)) != 0;
+}
+
+// The position of the last blank among the last kPieceRoom bytes of the text, npos if there is none
+// among them: the blank before the piece of a word broken at a "%", which is seldom more than a few
+// bytes away, found a word at a time from the end rather than by a library call.
+constexpr std::size_t kPieceRoom = 32;
+
+std::size_t LastBlankNearTheEnd(const char* text, std::size_t size) {
+  const std::size_t floor = size > kPieceRoom ? size - kPieceRoom : 0;
+  std::size_t at = size;
+  for (; at >= floor + words::kSize; at -= words::kSize) {
+    if (const std::uint64_t blanks = words::ExactMatches(words::Load(text + at - words::kSize), ' '); blanks != 0)
+      return at - words::kSize + words::LastMatch(blanks);
+  }
+  while (at > floor)
+    if (text[--at] == ' ') return at;
+  return npos;
+}
+
+// Writes the first `count` bytes of the line made up, and the line end after them, in blocks of
+// LineBuffer::kBlock rather than by a library call for a few dozen bytes: the line buffer has room
+// past `count` to read, and the output is asked for room past what it keeps.
+void PutMadeUpLine(TextOutput& output, const char* bytes, std::size_t count, const LineEnd& lineEnd) {
+  char* const to = output.Reserve(count + LineBuffer::kBlock + sizeof lineEnd.bytes);
+  for (std::size_t at = 0; at < count; at += LineBuffer::kBlock) std::memcpy(to + at, bytes + at, LineBuffer::kBlock);
+  std::memcpy(to + count, lineEnd.bytes, sizeof lineEnd.bytes);
+  output.Commit(count + lineEnd.size);
+}
+
+// Most lines of a decoded SW document are merged in one loop over the reader's marks, with no call
 // and no line made up for each, and with what it reads of the line under way in registers: a line
 // that starts with other than a blank, joined to one that ends short, where whether the line made
-// up ends short is then told by its last bytes, with no search for a comment sign. The first line
-// that does not join so, or the line after a join that leaves that in doubt, is left to Next and
-// JoinIfShort, which look at it in full.
+// up ends short is then told by its last bytes, with no search for a comment sign; and, where such
+// a line does not fit, the line made up written and the next made up of the line, after the piece
+// of a word broken at a "%" where the line made up ends in one. The first line that does not go so,
+// or the line after a join that leaves that in doubt, is left to Next and JoinIfShort, which look
+// at it in full, and so is a line too long to join that the merge's loop would make up otherwise:
+// one with nothing after it in the buffer, which may be the last of the text; one with a piece
+// that is not the usual one; one that would not end short in the usual way.
 template <MergeCounting kCounting>
-[[gnu::noinline]] void LineReader::JoinUsualLines(LineBuffer& current, std::size_t& characters, std::size_t& sign) {
+[[gnu::noinline]] void LineReader::MergeUsualLines(LineBuffer& current, std::size_t& characters, std::size_t& sign,
+                                                   TextOutput& output, const LineEnd& lineEnd) {
   if (!EndsShort(current.View(), sign)) return;
   constexpr bool kCounts = kCounting == MergeCounting::kUtf8Characters;
   char* const bytes = current.Bytes();
@@ -553,32 +622,54 @@ template <MergeCounting kCounting>
       const char* const line = text + start;
       const std::size_t length = end - start;
       const std::size_t joined = size + length;
-      if (length == 0 || line[0] == ' ' || joined + LineBuffer::kBlock > capacity) return stop();
+      // The room past the line made up is what a piece that moves is read in.
+      if (length == 0 || line[0] == ' ' || joined + kPieceRoom > capacity) return stop();
+      const std::size_t lineCount = kCounts ? CharactersBetween(continuing, start, end) : length;
       // As JoinIfShort counts it: with the "%" that goes at the join.
-      const std::size_t joinedCount = kCounts ? count + CharactersBetween(continuing, start, end) : joined;
-      if (joinedCount > kMergeLimit || (kCounts && joined > kJoinable)) return stop();
-      const bool atSign = last == '%';
-      size -= atSign;
-      if (kCounts) count = joinedCount - atSign;
+      const std::size_t joinedCount = kCounts ? count + lineCount : joined;
+      const bool joins = joinedCount <= kMergeLimit && (!kCounts || joined <= kJoinable);
+      const std::size_t nextStart = NextLineStart(lfs, end);
+      // Where the line goes in the line made up: after it, less its "%", where it joins; else after
+      // the piece that moves, at the front where none does.
+      std::size_t at = size - (last == '%');
+      std::size_t kept = size;
+      if (!joins) {
+        if (nextStart >= readable || length < 2) return stop();
+        if (last == '%') {
+          const std::size_t blank = LastBlankNearTheEnd(bytes, size - 1);
+          if (blank == npos || bytes[0] == ' ') return stop();
+          kept = blank + 1;
+        }
+        at = size - (last == '%') - kept;
+      }
       const std::size_t lineSign = FirstSignFrom(signs, start);
       // Without a branch, as the ends-short test below.
-      joinedSign = (size + lineSign - start) | (std::size_t{lineSign < end} - 1);
+      const std::size_t madeUpSign = (at + lineSign - start) | (std::size_t{lineSign < end} - 1);
+      // The byte before the last is read from the reader's bytes, not from those just written.
+      const char lineLast = line[length - 1];
+      const char beforeLast = length >= 2 ? line[length - 2] : bytes[at - 1];
+      // A line that ends short in the usual way goes on at once; one that ends in neither a blank
+      // nor a "%" does not; the rest are asked in full.
+      const bool endsUsually = EndsShortUsually(lineLast, beforeLast, at + length, madeUpSign);
+      if (!joins) {
+        if (!endsUsually) return stop();
+        PutMadeUpLine(output, bytes, kept, lineEnd);
+        char moved[kPieceRoom];
+        std::memcpy(moved, bytes + kept, kPieceRoom);
+        std::memcpy(bytes, moved, kPieceRoom);
+      }
+      // The "%" that goes at a join was one character.
+      if (kCounts) count = (joins ? count - (last == '%') : Utf8Characters({bytes, at}, capacity)) + lineCount;
       if (length <= LineBuffer::kBlock && readable - start >= LineBuffer::kBlock)
-        std::memcpy(bytes + size, line, LineBuffer::kBlock);
+        std::memcpy(bytes + at, line, LineBuffer::kBlock);
       else
-        std::memcpy(bytes + size, line, length);
-      size += length;
-      last = line[length - 1];
+        std::memcpy(bytes + at, line, length);
+      size = at + length;
+      joinedSign = madeUpSign;
+      last = lineLast;
       ends &= ends - 1;
-      start = NextLineStart(lfs, end);
-      // A line broken after a blank with no "%" before it, or at its only "%", after a byte other
-      // than a backslash, ends short; one that ends in neither does not; the rest are asked in full.
-      // Told by one comparison with where its first "%" would then stand, npos - 1 standing for
-      // nowhere, rather than by a branch for each end: the two alternate as the text has them. The
-      // byte before the last is read from the reader's bytes, not from those just written.
-      const char beforeLast = length >= 2 ? line[length - 2] : bytes[size - 2];
-      const std::size_t usualSign = last == ' ' ? npos : last == '%' && beforeLast != '\\' ? size - 1 : npos - 1;
-      if (joinedSign != usualSign && !((last == ' ' || last == '%') && EndsShort({bytes, size}, joinedSign)))
+      start = nextStart;
+      if (!endsUsually && !(kLineEndings[static_cast<unsigned char>(last)] != 0 && EndsShort({bytes, size}, joinedSign)))
         return stop();
     } while (ends != 0);
     ends_ = 0;
@@ -811,14 +902,15 @@ void Merge(TextInput& input, TextOutput& output) {
   std::size_t sign = first.sign;
   while (!lines.AtEndOfText()) {
     // A line with only blanks before its last byte is a blank line or a "%" after blanks alone,
-    // neither of which is joined; a join only adds to what stands before the end, so this is asked
-    // once for each line made up rather than at every join.
+    // neither of which is joined; a join only adds to what stands before the end, and the loop of
+    // usual lines makes up a line in place of `current` only where it holds text before its end, so
+    // this is asked once for each line made up here rather than at every join.
     const bool joins = HoldsTextBeforeItsEnd(current.View());
-    if (joins) lines.JoinUsualLines<kCounting>(current, characters, sign);
+    if (joins) lines.MergeUsualLines<kCounting>(current, characters, sign, output, lineEnd);
     Line next = lines.Next();
     if (joins) {
       while (JoinIfShort<kCounting>(current, characters, sign, next, lines.Characters())) {
-        lines.JoinUsualLines<kCounting>(current, characters, sign);
+        lines.MergeUsualLines<kCounting>(current, characters, sign, output, lineEnd);
         next = lines.Next();
       }
     }

@@ -273,6 +273,74 @@ TEST(LongLineMerging, MergesLinesOfEveryLengthAsAWholeLineMergeDoesEitherWay) {
   UsePortableBlocks(false);
 }
 
+// ---- Lines made up to the limit, and the lines after them ----------------------------------------
+
+// Short lines joined to `slack` characters under the limit, the last of them ending in a blank, in
+// "%" right after a blank, or in the piece of a word broken at a "%", of one letter to past what the
+// pass moves in one go; the first of them after leading blanks where `slack` is odd. Letters are
+// `letter`.
+std::string LinesToTheLimit(std::size_t ending, std::size_t slack, std::string_view letter) {
+  static const std::size_t kPieces[] = {1, 5, 15, 16, 17, 31, 32, 33};
+  const std::string end = ending == 0 ? " " : ending == 1 ? " %" : " " + Repeated(letter, kPieces[ending - 2]) + "%";
+  // Characters as joined: the "%" of the last line stays, those of the others go.
+  const std::size_t endCharacters = ending == 0 ? 1 : ending == 1 ? 2 : kPieces[ending - 2] + 2;
+  const std::size_t indent = slack % 2 == 1 ? 2 : 0;
+  const std::size_t rest = kMergeLimit - slack - indent - endCharacters;
+  std::string text(indent, ' ');
+  for (std::size_t line = 0; line < rest / 5 - 1; ++line) text += "wxyz \n";
+  return text + std::string(5 + rest % 5, 'a') + end + "\n";
+}
+
+// Those lines, then `next`, a line that fits after them or does not, then lines that join up to the
+// limit again.
+std::string ParagraphToTheLimit(std::size_t ending, std::size_t slack, std::string_view next, std::string_view letter) {
+  return LinesToTheLimit(ending, slack, letter) + std::string(next) + "\n" + Repeated("wxyz \n", 12) +
+         "and the rest%\nof it\n\n";
+}
+constexpr std::size_t kParagraphEndings = 10;
+const std::string kNextLines[] = {"x", "xy", "x%", "%", "  %", " x", "", "xyz ", "vwxyz%", std::string(59, 'v') + "%"};
+
+// Every such paragraph, and lines of blanks before a word broken at a "%", which keep its piece;
+// after a line of `before` letters, which, of every length up to past the bytes that the pass marks
+// at once, puts each line at every place among them.
+std::string ParagraphsToTheLimit(std::size_t before, std::string_view letter) {
+  std::string text = Repeated(letter, before) + "\n\n";
+  for (std::size_t ending = 0; ending < kParagraphEndings; ++ending)
+    for (std::size_t slack = 0; slack < 6; ++slack)
+      for (const std::string& next : kNextLines) text += ParagraphToTheLimit(ending, slack, next, letter);
+  for (const std::string& next : kNextLines) text += std::string(16, ' ') + "ab%\n" + next + "\nend\n";
+  return text;
+}
+
+void ExpectAsAWholeLineMerge(const std::string& document, MergeCounting counting, const std::string& what) {
+  const std::string expected = ModelMerge(document, counting);
+  for (unsigned seed = 1; seed <= 2; ++seed) {
+    const std::string merged = Merged(document, counting, seed);
+    ASSERT_TRUE(merged == expected) << (portableBlocks ? "portable, " : "fastest, ")
+                                    << (counting == MergeCounting::kBytes ? "bytes, " : "UTF-8, ") << what << ": "
+                                    << FromWhereTheyPart(merged, expected);
+  }
+}
+
+TEST(LongLineMerging, WritesLinesMadeUpToTheLimitAsAWholeLineMergeDoesEitherWay) {
+  for (const bool portable : {false, true}) {
+    UsePortableBlocks(portable);
+    for (const MergeCounting counting : {MergeCounting::kBytes, MergeCounting::kUtf8Characters}) {
+      const std::string letter = counting == MergeCounting::kBytes ? "\xE6" : "\xD0\x96";
+      for (std::size_t before = 0; before <= 70; ++before) {
+        ExpectAsAWholeLineMerge(ParagraphsToTheLimit(before, letter), counting, std::to_string(before) + " before");
+        // The text ends with the line after the one made up, in CR LF, the line end of two bytes.
+        for (std::size_t ending = 0; ending < kParagraphEndings; ++ending) {
+          std::string document = Repeated(letter, before) + "\n" + LinesToTheLimit(ending, 0, letter) + "xyz \n";
+          for (std::size_t at = 0; (at = document.find('\n', at)) != npos; at += 2) document.insert(at, "\r");
+          ExpectAsAWholeLineMerge(document, counting, std::to_string(before) + " before the end " + std::to_string(ending));
+        }
+      }
+    }
+  }
+  UsePortableBlocks(false);
+}
+
 // ---- Many joins of short UTF-8 lines -------------------------------------------------------------
 
 // UTF-8 characters of one to four bytes.
