@@ -351,11 +351,11 @@ template <typename Block, typename Characters>
       if (DecodeShortForm(block, run, characters)) continue;
       return BlocksStop::kCloserLook;
     }
-    const unsigned command = *run.at == '\\' ? 1 : 0;  // 1 where a command's backslash starts the block
     // The whole block is stored, even past a backslash: the output has room for the piece, and what
-    // follows the run is written over it.
+    // follows the run is written over it. No escape starts the block, so a backslash there starts a
+    // command and is plain.
     block.Store(run.out);
-    const unsigned stops = block.Equal('\\') & ~command;
+    const unsigned stops = block.Equal('\\') & ~1u;
     const std::size_t plain = static_cast<std::size_t>(std::countr_zero(stops | 1u << Block::kSize));
     run.high |= block.High() & ((1u << plain) - 1);
     run.at += plain;
