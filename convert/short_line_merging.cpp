@@ -654,6 +654,8 @@ template <MergeCounting kCounting>
       if (!joins) {
         if (!endsUsually) return stop();
         PutMadeUpLine(output, bytes, kept, lineEnd);
+        // The piece and where it goes overlap; moved through a copy of its own, since the compiler
+        // makes a library call of a memmove even of a size it knows.
         char moved[kPieceRoom];
         std::memcpy(moved, bytes + kept, kPieceRoom);
         std::memcpy(bytes, moved, kPieceRoom);
