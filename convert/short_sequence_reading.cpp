@@ -4,6 +4,7 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+#include <sys/platform/x86.h>
 #endif
 
 namespace kirlat {
@@ -166,9 +167,8 @@ bool AllClaimed(unsigned continuations, unsigned claimed) {
   return at + static_cast<std::size_t>(__builtin_popcount(claimedAhead));
 }
 
-Reading Fastest() {
-  return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt") ? ReadSsse3 : ReadNone;
-}
+// Asked of the C library rather than by the compiler's check, as the copying of plain runs asks.
+Reading Fastest() { return CPU_FEATURE_ACTIVE(SSSE3) && CPU_FEATURE_ACTIVE(POPCNT) ? ReadSsse3 : ReadNone; }
 
 #else
 
