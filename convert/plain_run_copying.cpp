@@ -6,10 +6,10 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#include <sys/platform/x86.h>
 #endif
 
 #include "byte_blocks.h"
+#include "processor_features.h"
 
 namespace kirlat {
 
@@ -77,10 +77,7 @@ std::size_t CopySse2(const char* at, const char* end, char* out, unsigned char& 
   return static_cast<std::size_t>(at - begin) + CopySse2(at, end, out, seen);
 }
 
-// Asked of the C library, which has read the processor's features already to load the program: the
-// compiler's own check would link in a constructor that runs CPUID at every start, even of a run
-// that never copies, and a virtual machine makes each CPUID a trip to its host.
-Copying Fastest() { return CPU_FEATURE_ACTIVE(AVX2) ? CopyAvx2 : CopySse2; }
+Copying Fastest() { return HasAvx2() ? CopyAvx2 : CopySse2; }
 
 #else
 

@@ -4,8 +4,9 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#include <sys/platform/x86.h>
 #endif
+
+#include "processor_features.h"
 
 namespace kirlat {
 
@@ -167,8 +168,7 @@ bool AllClaimed(unsigned continuations, unsigned claimed) {
   return at + static_cast<std::size_t>(__builtin_popcount(claimedAhead));
 }
 
-// Asked of the C library rather than by the compiler's check, as the copying of plain runs asks.
-Reading Fastest() { return CPU_FEATURE_ACTIVE(SSSE3) && CPU_FEATURE_ACTIVE(POPCNT) ? ReadSsse3 : ReadNone; }
+Reading Fastest() { return HasSsse3AndPopcnt() ? ReadSsse3 : ReadNone; }
 
 #else
 
