@@ -150,12 +150,14 @@ struct DocumentRead {
 
 // Runs `pass` from the document into the result, whose content is then flushed to the disk.
 void RunPass(const Pass& pass, File& document, DocumentRead& read, File& result) {
-  TextInput input([&](char* buffer, std::size_t size) {
-    const std::size_t count = document.Read(buffer, size);
-    read.bytes += count;
-    read.whole = count == 0;
-    return count;
-  });
+  TextInput input(
+      [&](char* buffer, std::size_t size) {
+        const std::size_t count = document.Read(buffer, size);
+        read.bytes += count;
+        read.whole = count == 0;
+        return count;
+      },
+      [&](std::uint64_t offset, char* buffer, std::size_t size) { return document.ReadAt(offset, buffer, size); });
   TextOutput output(result);
   pass(input, output);
   output.Close();

@@ -111,6 +111,13 @@ std::size_t File::Read(char* buffer, std::size_t size) {
   return static_cast<std::size_t>(n);
 }
 
+std::size_t File::ReadAt(std::uint64_t offset, char* buffer, std::size_t size) {
+  const ssize_t n =
+      Checked(SystemCall::kReadAt, path_, [&] { return ::pread(fd_, buffer, size, static_cast<off_t>(offset)); });
+  if (n < 0) Fail(errno);
+  return static_cast<std::size_t>(n);
+}
+
 void File::WriteAll(const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = Checked(SystemCall::kWrite, path_, [&] { return ::write(fd_, data, size); });

@@ -44,6 +44,8 @@ class File {
   int TryLock(int operation);
   // Fewer bytes than asked only at the end of the file; 0 there.
   std::size_t Read(char* buffer, std::size_t size);
+  // As Read, from `offset` on, leaving the position where it is.
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size);
   void WriteAll(const char* data, std::size_t size);
   // Back to the first byte, to read again what was written.
   void Rewind();

@@ -16,6 +16,7 @@ const char* SystemCallName(SystemCall call) {
     case SystemCall::kStatus: return "status";
     case SystemCall::kLock: return "lock";
     case SystemCall::kRead: return "read";
+    case SystemCall::kReadAt: return "pread";
     case SystemCall::kSeek: return "seek";
     case SystemCall::kWrite: return "write";
     case SystemCall::kSync: return "sync";

@@ -11,6 +11,7 @@ enum class SystemCall {
   kStatus,
   kLock,
   kRead,
+  kReadAt,
   kSeek,
   kWrite,
   kSync,

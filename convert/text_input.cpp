@@ -1,6 +1,8 @@
 #include "text_input.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace kirlat {
@@ -13,11 +15,16 @@ TextInput::TextInput(Source source, std::size_t bufferSize)
   assert(bufferSize > kMaxPeek);
 }
 
+TextInput::TextInput(Source source, Rereading readAgain) : TextInput(std::move(source)) {
+  readAgain_ = std::move(readAgain);
+}
+
 bool TextInput::Fill() {
   if (ended_) return false;
   // What is left is at most a peek's worth, so moving it to the front is cheap.
   if (begin_ > 0) {
     if (countingLines_) linesPassed_.Pass({buffer_.get(), begin_});
+    passed_ += begin_;
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
@@ -37,9 +44,22 @@ bool TextInput::Fill() {
 }
 
 std::size_t TextInput::Line() const {
-  LineCounter lines = linesPassed_;
-  if (countingLines_) lines.Pass({buffer_.get(), begin_});
+  LineCounter lines = readAgain_ ? LinesPassedReadAgain() : linesPassed_;
+  if (countingLines_ || readAgain_) lines.Pass({buffer_.get(), begin_});
   return lines.CurrentLine();
+}
+
+LineCounter TextInput::LinesPassedReadAgain() const {
+  LineCounter lines;
+  const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+  for (std::uint64_t offset = 0; offset < passed_;) {
+    const std::size_t count = readAgain_(offset, buffer.get(), std::min<std::uint64_t>(kBufferSize, passed_ - offset));
+    // Shorter than it was read: someone else's doing, which the lines counted so far will do for.
+    if (count == 0) break;
+    lines.Pass({buffer.get(), count});
+    offset += count;
+  }
+  return lines;
 }
 
 void TextInput::FillUpTo(std::size_t count) {

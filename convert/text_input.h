@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,14 @@ class TextInput {
   explicit TextInput(File& file);
   // `bufferSize`, more than kMaxPeek, is how much it reads at a time.
   explicit TextInput(Source source, std::size_t bufferSize = kBufferSize);
+
+  // Reads the text again from its start, as a file read from its first byte can be: `size` bytes
+  // at `offset`, fewer only at its end.
+  using Rereading = std::function<std::size_t(std::uint64_t offset, char* buffer, std::size_t size)>;
+  // A text that can be read again: its lines are counted only when a line is asked for, by reading
+  // again what the position has passed, so that a count asked for against a failure that seldom
+  // comes costs nothing until it does.
+  TextInput(Source source, Rereading readAgain);
 
   bool AtEndOfText() { return begin_ == end_ && !Fill(); }
 
@@ -52,16 +61,18 @@ class TextInput {
 
   // Counts the lines that the position moves past, for a message that names the line where the
   // text is wrong; called before anything is read. Off unless asked for, since it looks at every
-  // byte once more.
-  void CountLines() { countingLines_ = true; }
+  // byte once more; a text that can be read again needs no count until a line is asked for.
+  void CountLines() { countingLines_ = !readAgain_; }
   // The number, from 1, of the line that the position is on, where lines end at CR LF, a lone CR or
-  // a lone LF, as editors show them (NextLine takes a lone LF for an ordinary byte).
+  // a lone LF, as editors show them (NextLine takes a lone LF for an ordinary byte). Where the text
+  // is read again for it, a failing read throws.
   std::size_t Line() const;
 
  private:
   // Reads more of the file after what is buffered; false when the text has ended.
   bool Fill();
   void FillUpTo(std::size_t count);
+  LineCounter LinesPassedReadAgain() const;
 
   Source source_;
   std::size_t bufferSize_;
@@ -71,6 +82,8 @@ class TextInput {
   bool ended_ = false;
   bool countingLines_ = false;
   LineCounter linesPassed_;  // of the text before the buffer
+  Rereading readAgain_;
+  std::uint64_t passed_ = 0;  // bytes of the text before the buffer
 };
 
 }  // namespace kirlat

@@ -333,6 +333,42 @@ TEST(ConversionFrame, AnInputThatIsNoRegularFileIsAnIoErrorAndChangesNothing) {
   }
 }
 
+// The line of an escape of no character in UTF-8 is counted only once the escape is met, by
+// reading again the part of the document before the buffer it stands in: the count is the
+// document's, and a failure to read it again is the conversion's, as a failed read of the document
+// is, with the document as it was.
+TEST(ConversionFrame, TheLineOfAnEscapeOfNoCharacterIsCountedByReadingTheDocumentAgain) {
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += i % 2 == 0 ? "\\UNICODE{0x414}\r\n" : "%\n";
+  input += "\\UNICODE{0xD800}";
+  for (const bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merging" : "not merging");
+    TempFolder folder;
+    const std::string document = folder / "paper.tex";
+    folder.Write("paper.tex", input);
+    const auto message = [&] {
+      try {
+        ConvertFromSW(kUtf8CodePage, merge, document);
+      } catch (const std::exception& error) {
+        return std::string(error.what());
+      }
+      return std::string();
+    };
+    {
+      SystemCallScript script;
+      EXPECT_EQ(message(), "Line 20001: \\UNICODE{0xD800} names no character");
+      EXPECT_NE(script.IndexOf(SystemCall::kReadAt, document), SystemCallScript::kNone);
+    }
+    for (const int failing : {1, 2}) {
+      SystemCallScript script(testing::CallFailure{SystemCall::kReadAt, document, failing, EIO});
+      EXPECT_EQ(message(), "I/O error 1117");
+      EXPECT_TRUE(script.Failed());
+      EXPECT_TRUE(folder.Read("paper.tex") == input);
+      EXPECT_FALSE(folder.Exists("paper.~te"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kirlat
 
