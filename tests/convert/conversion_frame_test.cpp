@@ -34,8 +34,8 @@ using testing::Snapshot;
 using testing::SystemCallScript;
 using testing::TempFolder;
 
-constexpr Form kForms[] = {Form::kFromSWPlain, Form::kFromSWMerge, Form::kToSW, Form::kFromSWMergeUtf8,
-                           Form::kToSWUtf8};
+constexpr Form kForms[] = {Form::kFromSWPlain,      Form::kFromSWMerge,      Form::kToSW,
+                           Form::kFromSWPlainUtf8, Form::kFromSWMergeUtf8, Form::kToSWUtf8};
 
 // A small document for each form, with the first pass's result and the final one spelt out.
 struct Document {
@@ -53,6 +53,7 @@ Document DocumentFor(Form form) {
     // The last line is joined, so the text ends with an empty line.
     case Form::kFromSWMerge: return {sw, tex, "\xC4\xE0 one two\r\n\r\n"};
     case Form::kToSW: return {tex, sw, sw};
+    case Form::kFromSWPlainUtf8: return {sw, utf8, utf8};
     case Form::kFromSWMergeUtf8: return {sw, utf8, "\xD0\x94\xD0\xB0 one two\r\n\r\n"};
     case Form::kToSWUtf8: return {utf8, sw, sw};
   }
@@ -341,27 +342,19 @@ TEST(ConversionFrame, TheLineOfAnEscapeOfNoCharacterIsCountedByReadingTheDocumen
   std::string input;
   for (int i = 0; i < 20000; ++i) input += i % 2 == 0 ? "\\UNICODE{0x414}\r\n" : "%\n";
   input += "\\UNICODE{0xD800}";
-  for (const bool merge : {false, true}) {
-    SCOPED_TRACE(merge ? "merging" : "not merging");
+  for (const Form form : {Form::kFromSWPlainUtf8, Form::kFromSWMergeUtf8}) {
+    SCOPED_TRACE(FormName(form));
     TempFolder folder;
     const std::string document = folder / "paper.tex";
     folder.Write("paper.tex", input);
-    const auto message = [&] {
-      try {
-        ConvertFromSW(kUtf8CodePage, merge, document);
-      } catch (const std::exception& error) {
-        return std::string(error.what());
-      }
-      return std::string();
-    };
     {
       SystemCallScript script;
-      EXPECT_EQ(message(), "Line 20001: \\UNICODE{0xD800} names no character");
+      EXPECT_EQ(ConversionMessage(form, document), "Line 20001: \\UNICODE{0xD800} names no character");
       EXPECT_NE(script.IndexOf(SystemCall::kReadAt, document), SystemCallScript::kNone);
     }
     for (const int failing : {1, 2}) {
       SystemCallScript script(testing::CallFailure{SystemCall::kReadAt, document, failing, EIO});
-      EXPECT_EQ(message(), "I/O error 1117");
+      EXPECT_EQ(ConversionMessage(form, document), "I/O error 1117");
       EXPECT_TRUE(script.Failed());
       EXPECT_TRUE(folder.Read("paper.tex") == input);
       EXPECT_FALSE(folder.Exists("paper.~te"));

@@ -19,13 +19,14 @@
 namespace kirlat::testing {
 
 // The three ways a file is converted in place, as the frame runs them.
-enum class Form { kFromSWPlain, kFromSWMerge, kToSW, kFromSWMergeUtf8, kToSWUtf8 };
+enum class Form { kFromSWPlain, kFromSWMerge, kToSW, kFromSWPlainUtf8, kFromSWMergeUtf8, kToSWUtf8 };
 
 inline const char* FormName(Form form) {
   switch (form) {
     case Form::kFromSWPlain: return "ConvertFromSW without merging";
     case Form::kFromSWMerge: return "ConvertFromSW with merging";
     case Form::kToSW: return "ConvertToSW";
+    case Form::kFromSWPlainUtf8: return "ConvertFromSW into UTF-8 without merging";
     case Form::kFromSWMergeUtf8: return "ConvertFromSW into UTF-8 with merging";
     case Form::kToSWUtf8: return "ConvertToSW from UTF-8";
   }
@@ -37,6 +38,7 @@ inline Warnings Convert(Form form, const std::string& path) {
     case Form::kFromSWPlain: return ConvertFromSW(1251, false, path);
     case Form::kFromSWMerge: return ConvertFromSW(1251, true, path);
     case Form::kToSW: return ConvertToSW(1251, path);
+    case Form::kFromSWPlainUtf8: return ConvertFromSW(kUtf8CodePage, false, path);
     case Form::kFromSWMergeUtf8: return ConvertFromSW(kUtf8CodePage, true, path);
     case Form::kToSWUtf8: return ConvertToSW(kUtf8CodePage, path);
   }
