@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <algorithm>
+#include <cerrno>
 
 #include "conversion_files.h"
 #include "file_names.h"
@@ -48,6 +49,16 @@ void EnsureUnchanged(const ConversionPaths& paths, const struct stat& original) 
     throw DocumentReplacedError();
 }
 
+// The same once the backup's name was added to the document's file, which moves its change time:
+// its content is still the one we read, and its name still leads to it, changed by nobody since.
+void EnsureStillUnchanged(const ConversionPaths& paths, const File& document, const struct stat& original) {
+  const struct stat held = document.Status();
+  if (held.st_size != original.st_size || held.st_mtim.tv_sec != original.st_mtim.tv_sec ||
+      held.st_mtim.tv_nsec != original.st_mtim.tv_nsec)
+    throw DocumentReplacedError();
+  EnsureUnchanged(paths, held);
+}
+
 // A document that is missing while its backup is locked is in the middle of being replaced by
 // another conversion, which holds the old content there; so is one that is back a moment later,
 // when that conversion has just finished. A conflict, not a missing file.
@@ -65,8 +76,11 @@ File OpenDocument(const ConversionPaths& paths) {
   }
 }
 
-void RefuseOwnBackup(const ConversionPaths& paths, const struct stat& original) {
-  if (paths.backup == paths.document || NameLeadsTo(paths.backup, original, true)) throw OwnBackupError();
+// A document whose name ends in ".~te", in any letter case: its backup would be the document itself,
+// under its own name or under one that a file system blind to case takes for it.
+void RefuseOwnBackup(const ConversionPaths& paths) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (std::ranges::equal(paths.backup, paths.document, {}, lower, lower)) throw OwnBackupError();
 }
 
 // After a failure that came once the document had become the backup: the previous content goes back
@@ -80,16 +94,16 @@ void RestoreFromBackup(const ConversionPaths& paths) {
 }
 
 // A backup the user made read-only is protected, as on the system the backups come from: it stays,
-// and the result cannot take its name (error 183). Any other is deleted, if it can be.
-void DeleteOldBackup(const std::string& backup) {
+// and the conversion stops (error 183) before anything has changed; so does a folder of its name.
+void EnsureBackupReplaceable(const std::string& backup) {
   struct stat status;
   if (StatusOf(backup, status, false) != 0) return;
-  if (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0) return;
-  DeleteFile(backup);
+  if (S_ISDIR(status.st_mode) || (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0))
+    throw IoError(error_number::kAlreadyExists);
 }
 
-// The signals by which a user or the system ends a program; held back while two names are in
-// flux, so that such an ending never comes between the steps that belong together.
+// The signals by which a user or the system ends a program; held back while names are in flux, so
+// that such an ending never comes between the steps that belong together.
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld() {
@@ -106,14 +120,12 @@ class EndingSignalsHeld {
   sigset_t previous_;
 };
 
-bool ExchangeUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
-
-// Where the file system cannot exchange two names: the result steps aside, the document becomes
-// the backup, and the result takes the document's name, or the document gets its name back. For a
-// moment the document's name stands empty.
+// Where the file system has no second names for a file: the result steps aside, the document
+// becomes the backup, and the result takes the document's name, or the document gets its name
+// back. For a moment the document's name stands empty.
 void ReplaceByRenames(const ConversionPaths& paths, WorkingFile& result) {
   result.MoveAside(paths.folder);
-  RenameNoReplace(paths.document, paths.backup);
+  RenameReplacing(paths.document, paths.backup);
   try {
     result.TakeName(paths.document);
   } catch (...) {
@@ -123,22 +135,26 @@ void ReplaceByRenames(const ConversionPaths& paths, WorkingFile& result) {
   result.Keep();
 }
 
-// The whole, flushed result takes the backup's name, freed of the old backup, and then the result
-// and the document swap names in one step: at every moment the document's name holds the previous
-// content or the new one, and a failure before the swap leaves the document as it was.
+// The result, whole and flushed, takes the document's owner, mode and access lists; the document's
+// file takes the backup's name as a second name; then the result takes the document's name in one
+// step. Every name involved is the document's, its backup's or one of this run's own, so no other
+// run can put its file between: at every moment the document's name holds the previous content or
+// the new one, and the previous content always has a name the user knows.
 void ReplaceWithBackup(const ConversionPaths& paths, File& document, WorkingFile& result,
                        const struct stat& original) {
-  // The result is private until now; it takes the document's owner, mode and access lists first.
-  result.Content().TakeOwnerAndModeOf(original);
+  if (const int error = result.Content().TryTakeOwnerOf(original)) {
+    if (error == EPERM) throw ForeignOwnerError();
+    ThrowIoError(error, paths.document);
+  }
+  result.Content().TakeModeOf(original);
   result.Content().TakeExtendedAttributesOf(document);
   EnsureUnchanged(paths, original);
-  DeleteOldBackup(paths.backup);
+  EnsureBackupReplaceable(paths.backup);
   const EndingSignalsHeld held;
-  result.TakeName(paths.backup);  // a backup that stays makes this fail with 183
-  const int error = ExchangeNames(paths.backup, paths.document);
-  if (ExchangeUnsupported(error)) return ReplaceByRenames(paths, result);
-  if (error != 0) ThrowIoError(error, paths.document);
-  result.Moved(paths.document);
+  if (!KeepAsBackup(document, paths.backup, paths.folder)) return ReplaceByRenames(paths, result);
+  // An editor may have saved the document while the backup was made.
+  EnsureStillUnchanged(paths, document, original);
+  result.Replace(paths.document, paths.folder);
   result.Keep();
 }
 
@@ -235,7 +251,7 @@ Warnings ConvertInPlace(const std::string& path, const Pass& pass, const Pass& t
   const ConversionPaths paths(path);
   File document = OpenDocument(paths);
   const struct stat original = document.Status();
-  RefuseOwnBackup(paths, original);
+  RefuseOwnBackup(paths);
 
   // Both stay open, and so locked, until the conversion is done. A result that is the text to keep
   // after a failure is the working file, and named so in messages.

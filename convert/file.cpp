@@ -1,5 +1,6 @@
 #include "file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/xattr.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -78,12 +80,18 @@ File File::TryCreateUnnamed(const std::string& folder, const std::string& path, 
 }
 
 void File::LinkTo(const std::string& target) {
-  // Only root may link a descriptor itself (AT_EMPTY_PATH); its /proc name serves everyone.
+  if (const int error = TryLinkTo(target)) ThrowIoError(error, target);
+}
+
+int File::TryLinkTo(const std::string& target) {
+  // Only root may link a descriptor itself (AT_EMPTY_PATH); its /proc name serves everyone, and
+  // links the very file we hold, whatever its name leads to by now.
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  if (Checked(SystemCall::kLink, target, [&] {
-        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
-      }) != 0)
-    ThrowIoError(errno, target);
+  return Checked(SystemCall::kLink, target, [&] {
+           return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
+         }) == 0
+             ? 0
+             : errno;
 }
 
 File File::Open(const std::string& path, int flags, mode_t mode) {
@@ -149,12 +157,17 @@ void File::DataSync() {
   if (Checked(SystemCall::kSync, path_, [&] { return ::fdatasync(fd_); }) != 0) Fail(errno);
 }
 
-void File::TakeOwnerAndModeOf(const struct stat& original) {
-  // Only root may give a file away; for anyone else the owner is already right, and a group the
-  // user is not in is simply kept as the folder gives it.
-  if (Checked(SystemCall::kSetOwner, path_, [&] { return ::fchown(fd_, original.st_uid, original.st_gid); }) != 0 &&
-      errno != EPERM)
-    Fail(errno);
+int File::TryTakeOwnerOf(const struct stat& original) {
+  // Most files are their converter's own, in its group, as the result is already: asking again
+  // would fail on file systems that own every file alike.
+  const struct stat now = Status();
+  if (now.st_uid == original.st_uid && now.st_gid == original.st_gid) return 0;
+  return Checked(SystemCall::kSetOwner, path_, [&] { return ::fchown(fd_, original.st_uid, original.st_gid); }) == 0
+             ? 0
+             : errno;
+}
+
+void File::TakeModeOf(const struct stat& original) {
   if (Checked(SystemCall::kSetMode, path_, [&] { return ::fchmod(fd_, original.st_mode & 07777); }) != 0) Fail(errno);
 }
 
@@ -246,12 +259,9 @@ void RenameNoReplace(const std::string& from, const std::string& to) {
   if (result != 0) ThrowIoError(errno, errno == EEXIST ? to : from);
 }
 
-int ExchangeNames(const std::string& a, const std::string& b) {
-  return Checked(SystemCall::kRename, b, [&] {
-           return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
-         }) == 0
-             ? 0
-             : errno;
+void RenameReplacing(const std::string& from, const std::string& to) {
+  if (Checked(SystemCall::kRename, to, [&] { return ::rename(from.c_str(), to.c_str()); }) != 0)
+    ThrowIoError(errno, from);
 }
 
 std::string LinkTarget(const std::string& path) {
@@ -263,6 +273,21 @@ std::string LinkTarget(const std::string& path) {
 
 int DeleteFile(const std::string& path) {
   return Checked(SystemCall::kDelete, path, [&] { return ::unlink(path.c_str()); }) == 0 ? 0 : errno;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  if (const int injected = ObserveSystemCall(SystemCall::kListFolder, folder); injected != 0 && injected != EINTR)
+    ThrowIoError(injected, folder);
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+  if (!listing) ThrowIoError(errno, folder);
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* const entry = ::readdir(listing.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  if (errno != 0) ThrowIoError(errno, folder);
+  return names;
 }
 
 void SyncFolder(const std::string& folder) {

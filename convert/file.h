@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kirlat {
 
@@ -33,8 +34,10 @@ class File {
   // A new file in `folder`, open for reading and writing, that has no name yet (O_TMPFILE); `path`
   // names it in messages. A failure leaves the File closed and its errno in `error`.
   static File TryCreateUnnamed(const std::string& folder, const std::string& path, int& error);
-  // Gives an unnamed file the name `target`; an existing file of that name is error 183.
+  // Gives the file, named or not, another name `target`; an existing file of that name is error
+  // 183. The Try form returns the errno of a failure instead, 0 on success.
   void LinkTo(const std::string& target);
+  int TryLinkTo(const std::string& target);
 
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Path() const { return path_; }
@@ -50,8 +53,11 @@ class File {
   // Back to the first byte, to read again what was written.
   void Rewind();
   void DataSync();
-  // The owner where we may set it, then the permission bits, of another file.
-  void TakeOwnerAndModeOf(const struct stat& original);
+  // The owner and group of another file, where they differ from this one's; returns the errno of a
+  // failure (EPERM where they are not ours to give), 0 on success.
+  int TryTakeOwnerOf(const struct stat& original);
+  // The permission bits of another file.
+  void TakeModeOf(const struct stat& original);
   // The access control list and the user's extended attributes of another file, as `cp -a` keeps
   // them. One that cannot be set is a failure: a result must not be more open than its original.
   void TakeExtendedAttributesOf(const File& original);
@@ -85,8 +91,9 @@ bool NameLeadsTo(const std::string& path, const struct stat& file, bool followLi
 // Renames without ever replacing an existing file; an existing target is error 183.
 void RenameNoReplace(const std::string& from, const std::string& to);
 
-// Swaps the files under two names in one step; returns the errno of a failure, 0 on success.
-int ExchangeNames(const std::string& a, const std::string& b);
+// Renames in one step, replacing a file of the new name: at every moment `to` names the file it
+// named before or the one renamed.
+void RenameReplacing(const std::string& from, const std::string& to);
 
 // What the symbolic link at `path` leads to; empty when it is none.
 std::string LinkTarget(const std::string& path);
@@ -96,5 +103,8 @@ int DeleteFile(const std::string& path);
 
 // Makes the folder's entries durable, so renames in it survive a power failure.
 void SyncFolder(const std::string& folder);
+
+// The names in a folder, "." and ".." aside.
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 }  // namespace kirlat

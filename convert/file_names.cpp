@@ -17,8 +17,9 @@ std::string WorkingFilePath(std::string_view path) { return std::string(FolderPa
 std::string BackupFilePath(std::string_view path) {
   const auto folder = FolderPart(path);
   auto name = path.substr(folder.size());
-  const auto dot = name.find('.', 1);
-  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  // The last extension goes, so that paper.tex and paper.old.tex keep backups of their own; a dot
+  // that starts the name is no extension's.
+  if (const auto dot = name.rfind('.'); dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
   return std::string(folder) + std::string(name) + ".~te";
 }
 

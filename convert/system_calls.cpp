@@ -29,6 +29,7 @@ const char* SystemCallName(SystemCall call) {
     case SystemCall::kLink: return "link";
     case SystemCall::kDelete: return "delete";
     case SystemCall::kSyncFolder: return "sync folder";
+    case SystemCall::kListFolder: return "list folder";
   }
   return "?";
 }

@@ -24,6 +24,7 @@ enum class SystemCall {
   kLink,
   kDelete,
   kSyncFolder,
+  kListFolder,
 };
 
 const char* SystemCallName(SystemCall call);

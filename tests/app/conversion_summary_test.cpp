@@ -16,8 +16,8 @@ class ConversionSummaryTest : public QObject {
     QTest::addColumn<QString>("expected");
     QTest::newRow("fromsw") << "/home/u/paper.tex" << "1251" << QStringList{} << "paper.tex: 1251, backup paper.~te";
     QTest::newRow("tosw") << "/home/u/paper.tex" << "SW" << QStringList{} << "paper.tex: SW, backup paper.~te";
-    QTest::newRow("the backup cut at the first dot") << "/home/u.v/a.old.tex" << "866" << QStringList{}
-                                                     << "a.old.tex: 866, backup a.~te";
+    QTest::newRow("the last extension replaced") << "/home/u.v/a.old.tex" << "866" << QStringList{}
+                                                     << "a.old.tex: 866, backup a.old.~te";
     QTest::newRow("a leading dot") << "/home/u/.notes.tex" << "866" << QStringList{} << ".notes.tex: 866, backup .notes.~te";
     QTest::newRow("Cyrillic") << "/home/u/статья.tex" << "65001" << QStringList{} << "статья.tex: 65001, backup статья.~te";
     QTest::newRow("a warning") << "paper.tex" << "SW" << QStringList{"the folder could not be flushed"}

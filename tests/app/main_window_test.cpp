@@ -494,7 +494,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(program.Convert(0, {ChooseFile(Path(folder, "missing.tex")), CloseMessageBox(seen)}), std::size_t{2});
     QCOMPARE(StatusText(program.form), QStringLiteral("paper.tex: 866, backup paper.~te"));
     QCOMPARE(program.Convert(1, {ChooseFile(Path(folder, "notes.old.tex"))}), std::size_t{1});
-    QCOMPARE(StatusText(program.form), QStringLiteral("notes.old.tex: SW, backup notes.~te"));
+    QCOMPARE(StatusText(program.form), QStringLiteral("notes.old.tex: SW, backup notes.old.~te"));
   }
 
   // A name too long for the line is cut in its middle, and the window keeps its width.

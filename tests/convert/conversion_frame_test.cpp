@@ -264,7 +264,10 @@ TEST(ConversionFrame, WithoutUnnamedFilesHiddenPrivateNamesAreUsedAndRemoved) {
       EXPECT_FALSE(hidden.empty());
       EXPECT_EQ(hiddenMode, 0600u);
       std::map<std::string, std::string> expected{{"paper.tex", document.result}, {"paper.~te", document.input}};
-      if (fails) expected = {{"paper.tex", document.input}, {"tmp.tex", document.firstPass}};
+      // The failure comes when the result is to take the document's name, by which time the
+      // document's file has the backup's name too.
+      if (fails)
+        expected = {{"paper.tex", document.input}, {"paper.~te", document.input}, {"tmp.tex", document.firstPass}};
       EXPECT_EQ(message, fails ? "I/O error 1117" : "");
       EXPECT_EQ(Snapshot(folder), expected);
     }

@@ -115,8 +115,11 @@ void Sweep(Form form, const std::string& input) {
       } else {
         ++failures;
         EXPECT_TRUE(folder.Read("paper.tex") == input) << "the document is not as it was";
+        // The old backup, or, after a failure once the document's file had the backup's name too,
+        // the document's content again.
         if (folder.Exists("paper.~te")) {
-          EXPECT_EQ(folder.Read("paper.~te"), kOldBackup);
+          const std::string backup = folder.Read("paper.~te");
+          EXPECT_TRUE(backup == kOldBackup || backup == input);
         }
         if (folder.Exists("tmp.tex")) {
           EXPECT_TRUE(IsPrefix(folder.Read("tmp.tex"), firstPass));

@@ -106,14 +106,18 @@ const std::vector<FailureRow> kFirstPassRows = {
      Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
     {"closing P at the end: the result has its name already", SystemCall::kClose, Name::kDocument, 1, EIO, true,
      "", Holds::kResult, Holds::kInput, Holds::kNothing},
-    {"deleting the old backup: not reported, the result then meets it", SystemCall::kDelete, Name::kBackup,
-     1, EACCES, true, "I/O error 183", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"swapping the result and P", SystemCall::kRename, Name::kDocument, 1, EIO, true, "I/O error 1117",
+    {"deleting the old backup: not reported, the backup then replaced in one step", SystemCall::kDelete,
+     Name::kBackup, 1, EACCES, true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
+    {"P's file taking B's name", SystemCall::kLink, Name::kBackup, 1, EIO, true, "I/O error 1117",
      Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"swapping the result and P, no old backup", SystemCall::kRename, Name::kDocument, 1, EIO, false,
-     "I/O error 1117", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"swapping where the file system cannot: renames instead", SystemCall::kRename, Name::kDocument, 1, EINVAL,
-     true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
+    {"P's file taking B's name: another file there meanwhile, replaced in one step", SystemCall::kLink,
+     Name::kBackup, 1, EEXIST, true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
+    {"P's file taking B's name where the file system has no second names: renames instead", SystemCall::kLink,
+     Name::kBackup, 1, EPERM, true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
+    {"the result taking P's name", SystemCall::kRename, Name::kDocument, 1, EIO, true, "I/O error 1117",
+     Holds::kInput, Holds::kInput, Holds::kFirstPass},
+    {"the result taking P's name, no old backup", SystemCall::kRename, Name::kDocument, 1, EIO, false,
+     "I/O error 1117", Holds::kInput, Holds::kInput, Holds::kFirstPass},
     {"flushing the folder at the end: only a warning", SystemCall::kSyncFolder, Name::kFolder, 1, EIO, true, "",
      Holds::kResult, Holds::kInput, Holds::kNothing},
 };
@@ -124,7 +128,7 @@ std::vector<FailureRow> Joined(std::vector<FailureRow> rows, std::initializer_li
 }
 
 // ConvertToSW and ConvertFromSW without merging: the working file, flushed, takes the document's
-// name. A failure once P has become B puts the previous content back under P, the document's own name.
+// name, once the document's file has the backup's name too.
 const std::vector<FailureRow> kPlainFormRows = Joined(kFirstPassRows, {
     {"creating W", SystemCall::kCreateUnnamed, Name::kWorking, 1, EACCES, true, "File access denied",
      Holds::kInput, Holds::kOldBackup, Holds::kNothing},
@@ -138,17 +142,13 @@ const std::vector<FailureRow> kPlainFormRows = Joined(kFirstPassRows, {
      Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"giving W the input's permissions", SystemCall::kSetMode, Name::kWorking, 1, EPERM, true,
      "File access denied", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"W taking B's name", SystemCall::kLink, Name::kBackup, 1, EIO, true, "I/O error 1117",
-     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"W taking B's name: a file there", SystemCall::kLink, Name::kBackup, 1, EEXIST, true, "I/O error 183",
-     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"no failure", SystemCall::kOpen, Name::kDocument, 0, 0, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},
 });
 
 // ConvertFromSW with merging: one pass decodes and merges into the result, which has no name until
-// it is whole and flushed; only then is the document renamed to its backup. A failure before that
-// leaves the document and its old backup as they were; one after it puts the document back. W is
+// it is whole and flushed; only then does the document's file take the backup's name. A failure
+// before that leaves the document and its old backup as they were. W is
 // made only after a failure that leaves the decoded text worth keeping: the first pass's text of
 // the part of P read before it ("the first pass" below is that decoding).
 const std::vector<FailureRow> kMergeFormRows = Joined(kFirstPassRows, {
@@ -167,10 +167,6 @@ const std::vector<FailureRow> kMergeFormRows = Joined(kFirstPassRows, {
      "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"giving the result the input's permissions", SystemCall::kSetMode, Name::kDocument, 1, EPERM, true,
      "File access denied", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"the result taking B's name", SystemCall::kLink, Name::kBackup, 1, EIO, true, "I/O error 1117",
-     Holds::kInput, Holds::kNothing, Holds::kFirstPass},
-    {"the result taking B's name: a file there", SystemCall::kLink, Name::kBackup, 1, EEXIST, true,
-     "I/O error 183", Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"no failure", SystemCall::kOpen, Name::kDocument, 0, 0, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},
 });

@@ -11,11 +11,14 @@ struct NameCase {
   const char* backup;
 };
 
-// The backup is cut in the file name only, so no two documents of different names in one folder,
-// or documents in folders with dots in their names, share a backup.
+// The backup replaces the file name's last extension, so documents that differ in more than their
+// last extension, or that sit in folders with dots in their names, never share a backup.
 constexpr NameCase kNameCases[] = {
     {"/texts/paper.tex", "/texts/tmp.tex", "/texts/paper.~te"},
-    {"/texts/paper.old.tex", "/texts/tmp.tex", "/texts/paper.~te"},
+    {"/texts/paper.old.tex", "/texts/tmp.tex", "/texts/paper.old.~te"},
+    {"/texts/ch.1.tex", "/texts/tmp.tex", "/texts/ch.1.~te"},
+    {"/texts/q.txt", "/texts/tmp.tex", "/texts/q.~te"},
+    {"/texts/paper.", "/texts/tmp.tex", "/texts/paper.~te"},
     {"/my.texts/paper.tex", "/my.texts/tmp.tex", "/my.texts/paper.~te"},
     {"./paper.tex", "./tmp.tex", "./paper.~te"},
     {"./a.tex", "./tmp.tex", "./a.~te"},

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,8 @@ inline std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
 
 // No descriptor of this process refers to anything in the folder, and another open file
 // description can lock each of the named files exclusively, all of them at once: the conversion
-// has closed everything it opened.
+// has closed everything it opened. Two names of one file (a backup made as a second name of the
+// document's file, where the document then kept it) are one file to lock.
 inline void ExpectNothingHeldIn(const TempFolder& folder, const std::vector<std::string>& names) {
   DIR* descriptors = ::opendir("/proc/self/fd");
   ASSERT_NE(descriptors, nullptr);
@@ -90,9 +92,11 @@ inline void ExpectNothingHeldIn(const TempFolder& folder, const std::vector<std:
   ::closedir(descriptors);
 
   std::vector<int> locked;
+  std::set<std::pair<dev_t, ino_t>> files;
   for (const auto& name : names) {
     struct stat status;
     if (::lstat((folder / name).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    if (!files.insert({status.st_dev, status.st_ino}).second) continue;
     const int fd = ::open((folder / name).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0) << name;
     locked.push_back(fd);

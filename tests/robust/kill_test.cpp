@@ -47,12 +47,22 @@ struct Phases {
   int betweenRenames = 0;  // no file under the document's name
   int writingResult = 0;   // part of the merged result under the document's name
   int done = 0;            // the whole result under the document's name
+  int resultNamed = 0;     // the whole result under a hidden name, about to take the document's
 };
 
+bool IsHidden(const std::string& name) { return name.starts_with(".kirlat-"); }
+
 void ExpectNothingLost(const TempFolder& folder, const KillCase& c, Phases& phases) {
-  // The working file and the merged result have no name until one becomes the document.
-  for (const auto& name : folder.Names())
+  // The working file and the merged result have no name until one becomes the document, but for
+  // the moment before the result takes the document's name, when it has a hidden one.
+  for (const auto& name : folder.Names()) {
+    if (IsHidden(name)) {
+      EXPECT_TRUE(folder.Read(name) == c.expected) << name << " holds other than the whole result";
+      ++phases.resultNamed;
+      continue;
+    }
     EXPECT_TRUE(name == kDocument || name == kBackup) << "a file appeared: " << name;
+  }
   const auto document = Content(folder, kDocument);
   const auto backup = Content(folder, kBackup);
   EXPECT_TRUE(document == c.original || backup == c.original) << "the previous content is lost";
@@ -69,7 +79,8 @@ void ExpectNothingLost(const TempFolder& folder, const KillCase& c, Phases& phas
 }
 
 // Puts the previous content back under the document's name if the kill left it only under the
-// backup name, as a user would, and converts again.
+// backup name, as a user would, and converts again: which also removes a hidden name that the kill
+// left.
 void ExpectNextConversionWorks(const TempFolder& folder, const KillCase& c) {
   if (Content(folder, kDocument) != c.original) {
     std::filesystem::remove(folder / kDocument);
@@ -213,8 +224,9 @@ TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
   }
   std::cout << "[ figures  ] " << c.conversion.name << ": " << killed << " kills before system calls survived ("
             << phases.untouched << " before the renames, " << phases.betweenRenames << " between, "
-            << phases.writingResult << " writing the merged result, " << phases.done << " after)\n";
-  // The result and the document swap names in one step: the document's name never stands empty,
+            << phases.writingResult << " writing the merged result, " << phases.done << " after, "
+            << phases.resultNamed << " with the result named for the swap)\n";
+  // The result takes the document's name in one step: the document's name never stands empty,
   // and never holds a part of the result.
   EXPECT_EQ(phases.betweenRenames, 0);
   EXPECT_EQ(phases.writingResult, 0);

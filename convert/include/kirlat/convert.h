@@ -1,7 +1,7 @@
 #pragma once
 
 // The conversion engine. Each operation converts one file in place and keeps the file's previous
-// content as its backup (the file name before its first dot, with ".~te"); the filters convert a
+// content as its backup (the file name with ".~te" for its last extension); the filters convert a
 // stream instead. Every failure is an exception derived from std::runtime_error, whose what() is
 // the message for the user; the classes below say what kind of failure it was.
 
@@ -29,8 +29,8 @@ Warnings ConvertFromSW(int codePage, bool merge, const std::string& path);
 // Russian TeX in code page 866, 1251 or 65001 to SW document.
 Warnings ConvertToSW(int codePage, const std::string& path);
 
-// The backup a conversion of `path` keeps: the file name cut before its first '.' that is not its
-// first byte, followed by ".~te", in the same folder.
+// The backup a conversion of `path` keeps: the file name with its last extension replaced by ".~te"
+// (".~te" added where it has none; a dot that starts the name is no extension's), in the same folder.
 std::string BackupFilePath(std::string_view path);
 
 // The same conversions from one open descriptor to another (a pipe, a terminal, a file), read to
