@@ -28,10 +28,8 @@ Warnings ConvertFile(const Conversion& conversion, const std::string& file) {
 // standard output holds the converted text before it.
 Warnings ConvertStandardStreams(const Conversion& conversion) {
   if (conversion.action == Action::kFromSW)
-    FilterFromSW(conversion.codePage, conversion.merge, STDIN_FILENO, STDOUT_FILENO);
-  else
-    FilterToSW(conversion.codePage, STDIN_FILENO, STDOUT_FILENO);
-  return {};
+    return FilterFromSW(conversion.codePage, conversion.merge, STDIN_FILENO, STDOUT_FILENO);
+  return FilterToSW(conversion.codePage, STDIN_FILENO, STDOUT_FILENO);
 }
 
 // Whether the conversion of `file` succeeded; what it has to say goes to stderr.

@@ -10,7 +10,7 @@ namespace {
 
 std::string NumberWords(const std::exception& error) {
   const auto* ioError = dynamic_cast<const IoError*>(&error);
-  return ioError ? ErrorNumberWords(ioError->Number()) : std::string();
+  return ioError ? ioError->Words() : std::string();
 }
 
 }  // namespace

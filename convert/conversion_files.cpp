@@ -85,20 +85,17 @@ void RemoveAbandonedHiddenFiles(const std::string& folder) {
 }
 
 // Made and then locked, which are two steps: another run may take the file for an abandoned one in
-// between and remove its name, which is then made again.
+// between, and hold it a moment or remove its name. Another name is made then.
 File CreateHidden(const std::string& folder, std::string& hiddenName) {
   int error = EEXIST;
-  for (int attempt = 0; attempt < kHiddenNameAttempts && (error == EEXIST || error == ENOENT); ++attempt) {
+  for (int attempt = 0; attempt < kHiddenNameAttempts && (error == EEXIST || error == EWOULDBLOCK); ++attempt) {
     hiddenName = HiddenName(folder);
     File file = File::TryOpen(hiddenName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, error);
     if (!file.IsOpen()) continue;
-    if (const int lockError = file.TryLock(LOCK_EX)) {
-      DeleteFile(hiddenName);
-      hiddenName.clear();
-      ThrowIoError(lockError, file.Path());
-    }
-    if (NameLeadsTo(hiddenName, file.Status(), false)) return file;
-    error = ENOENT;
+    error = file.TryLock(LOCK_EX);
+    if (error == 0 && NameLeadsTo(hiddenName, file.Status(), false)) return file;
+    if (error == 0) error = EWOULDBLOCK;
+    DeleteFile(hiddenName);
   }
   hiddenName.clear();
   ThrowIoError(error, folder + "/");

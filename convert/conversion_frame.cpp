@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "conversion_files.h"
+#include "end_mark_warning.h"
 #include "file_names.h"
 #include "io_error.h"
 
@@ -49,14 +50,14 @@ void EnsureUnchanged(const ConversionPaths& paths, const struct stat& original) 
     throw DocumentReplacedError();
 }
 
-// The same once the backup's name was added to the document's file, which moves its change time:
-// its content is still the one we read, and its name still leads to it, changed by nobody since.
-void EnsureStillUnchanged(const ConversionPaths& paths, const File& document, const struct stat& original) {
-  const struct stat held = document.Status();
-  if (held.st_size != original.st_size || held.st_mtim.tv_sec != original.st_mtim.tv_sec ||
-      held.st_mtim.tv_nsec != original.st_mtim.tv_nsec)
+// The same once the backup's name was added to the document's file, which moved its change time,
+// as another run may move it again by taking a shared backup name from it: the name still leads to
+// the file, and its content is still the one we read.
+void EnsureStillUnchanged(const ConversionPaths& paths, const struct stat& original) {
+  struct stat now;
+  if (StatusOf(paths.document, now, true) != 0 || !SameFile(now, original) || now.st_size != original.st_size ||
+      now.st_mtim.tv_sec != original.st_mtim.tv_sec || now.st_mtim.tv_nsec != original.st_mtim.tv_nsec)
     throw DocumentReplacedError();
-  EnsureUnchanged(paths, held);
 }
 
 // A document that is missing while its backup is locked is in the middle of being replaced by
@@ -153,7 +154,7 @@ void ReplaceWithBackup(const ConversionPaths& paths, File& document, WorkingFile
   const EndingSignalsHeld held;
   if (!KeepAsBackup(document, paths.backup, paths.folder)) return ReplaceByRenames(paths, result);
   // An editor may have saved the document while the backup was made.
-  EnsureStillUnchanged(paths, document, original);
+  EnsureStillUnchanged(paths, original);
   result.Replace(paths.document, paths.folder);
   result.Keep();
 }
@@ -164,8 +165,9 @@ struct DocumentRead {
   bool whole = false;
 };
 
-// Runs `pass` from the document into the result, whose content is then flushed to the disk.
-void RunPass(const Pass& pass, File& document, DocumentRead& read, File& result) {
+// Runs `pass` from the document into the result, whose content is then flushed to the disk; what
+// the pass and the document's end have to tell.
+Warnings RunPass(const Pass& pass, File& document, const struct stat& original, DocumentRead& read, File& result) {
   TextInput input(
       [&](char* buffer, std::size_t size) {
         const std::size_t count = document.Read(buffer, size);
@@ -175,8 +177,11 @@ void RunPass(const Pass& pass, File& document, DocumentRead& read, File& result)
       },
       [&](std::uint64_t offset, char* buffer, std::size_t size) { return document.ReadAt(offset, buffer, size); });
   TextOutput output(result);
-  pass(input, output);
+  Warnings warnings = pass(input, output);
   output.Close();
+  if (const auto mark = input.EndMark())
+    AddEndMarkWarning(*mark, static_cast<std::uint64_t>(original.st_size) - *mark - 1, true, warnings);
+  return warnings;
 }
 
 // The end of the part of the document that a failed conversion had read.
@@ -263,8 +268,9 @@ Warnings ConvertInPlace(const std::string& path, const Pass& pass, const Pass& t
     else
       result.KeepAs(paths.working);
   };
+  Warnings warnings;
   KeepingTextOnFailure(keep, [&] {
-    RunPass(pass, document, read, result.Content());
+    warnings = RunPass(pass, document, original, read, result.Content());
     ReplaceWithBackup(paths, document, result, original);
   });
   // The result has its name: the conversion is done, whatever closing a descriptor we only read
@@ -273,7 +279,8 @@ Warnings ConvertInPlace(const std::string& path, const Pass& pass, const Pass& t
     document.Close();
   } catch (const IoError&) {
   }
-  return FlushFolder(paths.folder);
+  for (std::string& warning : FlushFolder(paths.folder)) warnings.push_back(std::move(warning));
+  return warnings;
 }
 
 }  // namespace kirlat

@@ -9,7 +9,8 @@
 
 namespace kirlat {
 
-using Pass = std::function<void(TextInput& input, TextOutput& output)>;
+// A pass from the text to the result; what it has to tell of a conversion that succeeded.
+using Pass = std::function<Warnings(TextInput& input, TextOutput& output)>;
 
 // Converts the file at `path` in place. `pass` writes the result beside it in one pass; then the
 // file's previous content becomes its backup and the result takes its name. The result has no name
@@ -18,7 +19,8 @@ using Pass = std::function<void(TextInput& input, TextOutput& output)>;
 // that name is free. That text is the result, or, where `textOnFailure` is given, what that pass
 // makes of the part of the file read before the failure (the decoded text, where the result is
 // also merged). Any failure is thrown after the files are closed, and never costs the previous
-// content: it stays under the file's name or the backup's.
+// content: it stays under the file's name or the backup's. A text that ends at an end-of-text mark
+// before the file's end is told among the warnings.
 Warnings ConvertInPlace(const std::string& path, const Pass& pass, const Pass& textOnFailure);
 
 }  // namespace kirlat

@@ -1,11 +1,13 @@
 #include <kirlat/convert.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cerrno>
+#include <cstdio>
 
 #include <exception>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "code_pages.h"
 #include "conversion_frame.h"
 #include "decoded_text.h"
+#include "end_mark_warning.h"
 #include "escape_decoding.h"
 #include "escape_encoding.h"
 #include "file.h"
@@ -22,6 +25,10 @@
 #include "short_line_merging.h"
 
 namespace kirlat {
+
+SameStreamsError::SameStreamsError()
+    : RefusedFileError(
+          "Standard input and standard output are one file: the output would go over the text still to be read") {}
 
 Utf8TextError::Utf8TextError()
     : RefusedFileError("The file is UTF-8 text; convert it with code page " + std::to_string(kUtf8CodePage)) {}
@@ -48,21 +55,49 @@ Decoder DecoderFor(int codePage) {
   return [&table](TextInput& input, TextOutput& output) { return DecodeEscapes(input, output, table); };
 }
 
+// The characters that became "?", told as the user would look for the first of them.
+Warnings LostCharacterWarnings(const DecodingSummary& summary, int codePage) {
+  if (summary.lost == 0) return {};
+  char codePoint[16];
+  std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(summary.firstLost->codePoint));
+  const std::string count = summary.lost == 1 ? "1 character has" : std::to_string(summary.lost) + " characters have";
+  return {count + " no place in code page " + std::to_string(codePage) + " and became \"?\"; the first, " +
+          codePoint + ", is on line " + std::to_string(summary.firstLost->line) + "."};
+}
+
+// The decoding pass of a file, refusing a Russian TeX file, or of a stream, whose text is gone out
+// by the time that is known; what it lost is told.
+Pass Decoding(int codePage, bool ofAFile) {
+  return [codePage, ofAFile, decoder = DecoderFor(codePage)](TextInput& input, TextOutput& output) {
+    const DecodingSummary summary = decoder(input, output);
+    if (ofAFile && summary.LooksConverted()) throw AlreadyConvertedError();
+    return LostCharacterWarnings(summary, codePage);
+  };
+}
+
 // The encoding pass from the code page numbered `codePage`. UTF-8 text given as 866 or 1251 would
 // become escapes of the wrong letters; a stream's are written already when that is known, so the
 // filter fails after them.
 Pass EncoderFor(int codePage) {
-  if (codePage == kUtf8CodePage) return EncodeEscapesFromUtf8;
+  if (codePage == kUtf8CodePage)
+    return [](TextInput& input, TextOutput& output) {
+      EncodeEscapesFromUtf8(input, output);
+      return Warnings();
+    };
   const CodePage& table = CodePage::ForNumber(codePage);
   return [&table](TextInput& input, TextOutput& output) {
     if (EncodeEscapes(input, output, table).utf8Text) throw Utf8TextError();
+    return Warnings();
   };
 }
 
 // The merge pass for text in the code page numbered `codePage`: its limit counts characters.
 Pass MergerFor(int codePage) {
   const MergeCounting counting = codePage == kUtf8CodePage ? MergeCounting::kUtf8Characters : MergeCounting::kBytes;
-  return [counting](TextInput& input, TextOutput& output) { MergeShortLines(input, output, counting); };
+  return [counting](TextInput& input, TextOutput& output) {
+    MergeShortLines(input, output, counting);
+    return Warnings();
+  };
 }
 
 // The decoding pass into the code page numbered `codePage`, a piece at a time.
@@ -76,7 +111,8 @@ PieceDecoder PieceDecoderFor(int codePage) {
 
 // Decoding and merging in one pass: the merge reads the decoded text as it is made.
 Pass DecodingAndMerging(int codePage) {
-  return [decoder = PieceDecoderFor(codePage), merge = MergerFor(codePage)](TextInput& document, TextOutput& result) {
+  return [codePage, decoder = PieceDecoderFor(codePage), merge = MergerFor(codePage)](TextInput& document,
+                                                                                        TextOutput& result) {
     DecodedText decoded(document, decoder);
     TextInput text(
         [&decoded](char* buffer, std::size_t size) {
@@ -86,16 +122,14 @@ Pass DecodingAndMerging(int codePage) {
         },
         DecodedText::kReadSize);
     merge(text, result);
+    return LostCharacterWarnings(decoded.Summary(), codePage);
   };
 }
 
 }  // namespace
 
 Warnings ConvertFromSW(int codePage, bool merge, const std::string& path) {
-  const Decoder decoder = DecoderFor(codePage);
-  const Pass decode = [&](TextInput& input, TextOutput& output) {
-    if (decoder(input, output).LooksConverted()) throw AlreadyConvertedError();
-  };
+  const Pass decode = Decoding(codePage, true);
   return WithMemoryFailureAsIoError([&] {
     return merge ? ConvertInPlace(path, DecodingAndMerging(codePage), decode) : ConvertInPlace(path, decode, Pass());
   });
@@ -112,22 +146,37 @@ namespace {
 constexpr const char* kStream = "-";
 
 // One pass from `source` to `sink`; what it wrote is flushed even when it fails.
-void Filter(File& source, File& sink, const Pass& pass) {
+Warnings Filter(File& source, File& sink, const Pass& pass) {
   TextInput text(source);
   TextOutput result(sink);
+  Warnings warnings;
   try {
-    pass(text, result);
+    warnings = pass(text, result);
   } catch (...) {
     result.Flush();
     throw;
   }
   result.Flush();
+  if (const auto mark = text.EndMark()) AddEndMarkWarning(*mark, text.SkipAfterEndMark(), false, warnings);
+  return warnings;
 }
 
-void Filter(int input, int output, const Pass& pass) {
-  File source = File::Duplicate(input, kStream);
-  File sink = File::Duplicate(output, kStream);
-  Filter(source, sink, pass);
+// Our own descriptors of the streams: a closed one is a failure at once, before anything opens a
+// descriptor that would take its number. Output into the file that is being read would read its
+// own output and grow for ever, and is refused as cat refuses it.
+struct Streams {
+  File source;
+  File sink;
+
+  Streams(int input, int output) : source(File::Duplicate(input, kStream)), sink(File::Duplicate(output, kStream)) {
+    const struct stat in = source.Status(), out = sink.Status();
+    if (S_ISREG(out.st_mode) && SameFile(in, out)) throw SameStreamsError();
+  }
+};
+
+Warnings Filter(int input, int output, const Pass& pass) {
+  Streams streams(input, output);
+  return Filter(streams.source, streams.sink, pass);
 }
 
 // The decoder's writes into a pipe whose reader has gone fail with EPIPE instead of raising SIGPIPE,
@@ -142,26 +191,26 @@ void BlockBrokenPipeSignal() {
 // The decoding pass and the merge pass run side by side, joined by a pipe, so that a stream of any
 // length is converted with the memory of the two passes alone. A failure of either ends both: the
 // decoder's error after the merge has written what came before it, the merge's at once.
-void FilterDecodedAndMerged(int input, int output, const Decoder& decoder, const Pass& merger) {
+Warnings FilterDecodedAndMerged(int input, int output, const Pass& decoder, const Pass& merger) {
+  Streams streams(input, output);
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) ThrowIoError(errno, kStream);
   File decodedIn = File::Adopt(ends[0], kStream);
   File decodedOut = File::Adopt(ends[1], kStream);
 
   std::exception_ptr decodingError;
+  Warnings warnings;
   std::thread decoding([&] {
     BlockBrokenPipeSignal();
     try {
-      File source = File::Duplicate(input, kStream);
-      Filter(source, decodedOut, [&](TextInput& in, TextOutput& out) { decoder(in, out); });
+      warnings = Filter(streams.source, decodedOut, decoder);
     } catch (...) {
       decodingError = std::current_exception();
     }
     decodedOut = File();  // the end of the decoded text for the merge
   });
   try {
-    File sink = File::Duplicate(output, kStream);
-    Filter(decodedIn, sink, merger);
+    Filter(decodedIn, streams.sink, merger);
   } catch (...) {
     decodedIn = File();  // the decoder's next write fails, and it ends
     decoding.join();
@@ -169,21 +218,22 @@ void FilterDecodedAndMerged(int input, int output, const Decoder& decoder, const
   }
   decoding.join();
   if (decodingError) std::rethrow_exception(decodingError);
+  return warnings;
 }
 
 }  // namespace
 
-void FilterFromSW(int codePage, bool merge, int input, int output) {
-  const Decoder decoder = DecoderFor(codePage);
-  WithMemoryFailureAsIoError([&] {
-    if (merge) return FilterDecodedAndMerged(input, output, decoder, MergerFor(codePage));
-    Filter(input, output, [&](TextInput& in, TextOutput& out) { decoder(in, out); });
+Warnings FilterFromSW(int codePage, bool merge, int input, int output) {
+  const Pass decode = Decoding(codePage, false);
+  return WithMemoryFailureAsIoError([&] {
+    if (merge) return FilterDecodedAndMerged(input, output, decode, MergerFor(codePage));
+    return Filter(input, output, decode);
   });
 }
 
-void FilterToSW(int codePage, int input, int output) {
+Warnings FilterToSW(int codePage, int input, int output) {
   const Pass encode = EncoderFor(codePage);
-  WithMemoryFailureAsIoError([&] { Filter(input, output, encode); });
+  return WithMemoryFailureAsIoError([&] { return Filter(input, output, encode); });
 }
 
 }  // namespace kirlat

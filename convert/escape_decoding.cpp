@@ -84,6 +84,8 @@ char16_t ThreeDigitValue(std::string_view digits) {
 class CodePageCharacters {
  public:
   static constexpr std::size_t kMaxBytes = 1;
+  // Whether a character may become "?", which the pass then counts.
+  static constexpr bool kMayLose = true;
 
   explicit CodePageCharacters(const CodePage& codePage) : codePage_(codePage) {}
 
@@ -120,6 +122,7 @@ constexpr auto kSmallCharacters = [] {
 class Utf8Characters {
  public:
   static constexpr std::size_t kMaxBytes = 4;
+  static constexpr bool kMayLose = false;
 
   // From a table, four bytes written whatever the length, so that no branch asks for it.
   char* WriteSmall(char* out, char16_t value) const {
@@ -174,14 +177,30 @@ class MemoryOutput {
   char* const end_;
 };
 
+constexpr std::uint32_t kEndOfTextValue = 0x1A;
+
+// Whether the byte written for `value` is "?" standing for a character the code page lacks.
+bool IsLost(char written, std::uint32_t value) { return written == CodePage::kMissing && value != '?'; }
+
+// Counts a character that became "?", and tells the first one's line, `ahead` bytes on from the
+// input's position.
+void NoteLost(const TextInput& input, std::size_t ahead, std::uint32_t value, DecodingSummary& summary) {
+  if (summary.lost++ == 0) summary.firstLost = LostCharacter{value, input.LineAhead(ahead)};
+}
+
 // The character of `escape`, whose value is `value`, put into the output. An escape of no character
-// has no bytes to become, and stops the pass with a message that tells the user where it is.
+// has no bytes to become, and one of the end-of-text mark would end the text for whoever reads it
+// next: each stops the pass with a message that tells the user where it is.
 template <typename Characters, typename Output>
 void PutCharacter(const TextInput& input, Output& output, const Characters& characters, std::uint32_t value,
-                  std::string_view escape) {
+                  std::string_view escape, DecodingSummary& summary) {
   if (!characters.Holds(value)) throw NoSuchCharacterError(input.Line(), std::string(escape));
+  if (value == kEndOfTextValue) throw EndOfTextEscapeError(input.Line(), std::string(escape));
   char* const out = output.Reserve(Characters::kMaxBytes);
-  output.Commit(static_cast<std::size_t>(characters.Write(out, value) - out));
+  char* const end = characters.Write(out, value);
+  if constexpr (Characters::kMayLose)
+    if (IsLost(*out, value)) NoteLost(input, 0, value, summary);
+  output.Commit(static_cast<std::size_t>(end - out));
 }
 
 // At a backslash: decodes the escape that starts there, or copies the backslash.
@@ -196,7 +215,7 @@ void DecodeAtBackslash(TextInput& input, Output& output, const Characters& chara
   for (std::size_t digits : {2, 4, 5, 6}) {
     if (const auto value = ExactEscape(text, digits)) {
       const std::size_t length = kExactOpening.size() + digits + 1;
-      PutCharacter(input, output, characters, *value, text.substr(0, length));
+      PutCharacter(input, output, characters, *value, text.substr(0, length), summary);
       input.Skip(length);
       ++summary.escapes;
       return;
@@ -213,7 +232,7 @@ void DecodeAtBackslash(TextInput& input, Output& output, const Characters& chara
     output.Flush();  // the working file keeps everything before the escape that failed
     throw NumberFormatError("$" + std::string(digits));
   }
-  PutCharacter(input, output, characters, value, text.substr(0, kThreeDigitLength));
+  PutCharacter(input, output, characters, value, text.substr(0, kThreeDigitLength), summary);
   input.Skip(kThreeDigitLength);
   ++summary.escapes;
 }
@@ -276,7 +295,8 @@ constexpr auto kPlacedDigits = [] {
 }
 
 // The value of the escape at `at` if it is exactly "\UNICODE{0x", three digits and "}", the form of
-// nearly every escape in an SW document; -1 otherwise. Such an escape is never one of the other
+// nearly every escape in an SW document, and not the end-of-text mark, which DecodeAtBackslash
+// refuses; -1 otherwise. Such an escape is never one of the other
 // exact forms (its 14th character is a digit, its 15th a brace), so its value is the one
 // DecodeAtBackslash would find. `at` has at least kThreeDigitLength bytes. The pass is made once for
 // each kind of output, and the compiler would then call this instead of inlining it: a call for
@@ -284,7 +304,7 @@ constexpr auto kPlacedDigits = [] {
 [[gnu::always_inline]] inline int ExactThreeDigitValue(const char* at) {
   if (EightBytes(at) != kEscapeHead || (EightBytes(at + 7) & kEscapeTailMask) != kEscapeTail) return -1;
   const unsigned value = ThreeDigits(at + kDigitsAt);
-  return (value & kNotThreeDigits) != 0 ? -1 : static_cast<int>(value);
+  return (value & kNotThreeDigits) != 0 || value == kEndOfTextValue ? -1 : static_cast<int>(value);
 }
 
 // Where a run of the pass stands: what it has read and written, the escapes decoded, and whether
@@ -295,6 +315,21 @@ struct RunPosition {
   char* out;
   std::size_t escapes = 0;
   unsigned high = 0;  // not 0 once a plain byte above 0x7F is copied
+  std::size_t lost = 0;
+  const char* firstLostAt = nullptr;  // the escape of the first character that became "?"
+  std::uint32_t firstLostValue = 0;
+
+  // After a character of the escape at `at` was written as the byte before `out`.
+  template <typename Characters>
+  [[gnu::always_inline]] void Written(const char* escape, std::uint32_t value) {
+    if constexpr (Characters::kMayLose)
+      if (IsLost(out[-1], value)) [[unlikely]] {
+        if (lost++ == 0) {
+          firstLostAt = escape;
+          firstLostValue = value;
+        }
+      }
+  }
 };
 
 // The exact forms of two and four digits, which our encoder writes for «, —, № and the like, at
@@ -317,7 +352,9 @@ template <typename Block, typename Characters>
   } else {
     return false;
   }
+  if (value == kEndOfTextValue) return false;
   run.out = characters.Write(run.out, value);
+  run.template Written<Characters>(at, value);
   run.at += length;
   ++run.escapes;
   return true;
@@ -344,6 +381,7 @@ template <typename Block, typename Characters>
     if (EightBytes(run.at) == kEscapeHead) {
       if (const int value = ExactThreeDigitValue(run.at); value >= 0) {
         run.out = characters.WriteSmall(run.out, static_cast<char16_t>(value));
+        run.template Written<Characters>(run.at, static_cast<std::uint32_t>(value));
         run.at += kThreeDigitLength;
         ++run.escapes;
         continue;
@@ -386,6 +424,7 @@ template <typename Characters>
     const int value = ExactThreeDigitValue(run.at);
     if (value < 0) return;
     run.out = characters.WriteSmall(run.out, static_cast<char16_t>(value));
+    run.template Written<Characters>(run.at, static_cast<std::uint32_t>(value));
     run.at += kThreeDigitLength;
     ++run.escapes;
   }
@@ -397,8 +436,8 @@ template <typename Characters>
 // `characters` is a copy of its own, which the writes through `out` cannot change, so that what it
 // refers to is not loaded again after each byte.
 template <typename Block, typename Characters, typename Output>
-std::size_t DecodeCommonRunIn(std::string_view text, Output& output, const Characters characters,
-                              DecodingSummary& summary) {
+std::size_t DecodeCommonRunIn(const TextInput& input, std::string_view text, Output& output,
+                              const Characters characters, DecodingSummary& summary) {
   // No round writes more than it reads, but the last one may write a whole character: a piece and
   // that character must fit in the room that the output gives at once, more than a character.
   const std::size_t piece = std::min(text.size(), output.Room() - Characters::kMaxBytes);
@@ -419,17 +458,21 @@ std::size_t DecodeCommonRunIn(std::string_view text, Output& output, const Chara
   if (stop == BlocksStop::kPieceEnd) DecodeBytes(run, pieceEnd, escapesEnd, characters);
   summary.escapes += run.escapes;
   summary.plainHighBytes |= run.high != 0;
+  if (run.lost != 0) {
+    NoteLost(input, static_cast<std::size_t>(run.firstLostAt - begin), run.firstLostValue, summary);
+    summary.lost += run.lost - 1;
+  }
   output.Commit(static_cast<std::size_t>(run.out - outputStart));
   return static_cast<std::size_t>(run.at - begin);
 }
 
 template <typename Characters, typename Output>
-std::size_t DecodeCommonRun(std::string_view text, Output& output, const Characters& characters,
-                            DecodingSummary& summary) {
+std::size_t DecodeCommonRun(const TextInput& input, std::string_view text, Output& output,
+                            const Characters& characters, DecodingSummary& summary) {
 #if defined(__x86_64__)
-  if (!portableBlocks) return DecodeCommonRunIn<Sse2Block>(text, output, characters, summary);
+  if (!portableBlocks) return DecodeCommonRunIn<Sse2Block>(input, text, output, characters, summary);
 #endif
-  return DecodeCommonRunIn<PortableBlock>(text, output, characters, summary);
+  return DecodeCommonRunIn<PortableBlock>(input, text, output, characters, summary);
 }
 
 // Decodes while the output has room for more than a character; false once the input has ended.
@@ -439,7 +482,7 @@ bool DecodeWhileThereIsRoom(TextInput& input, Output& output, const Characters& 
   while (output.Room() > Characters::kMaxBytes) {
     const std::string_view text = input.Peek();
     if (text.empty()) return false;
-    input.Skip(DecodeCommonRun(text, output, characters, summary));
+    input.Skip(DecodeCommonRun(input, text, output, characters, summary));
     if (output.Room() >= Characters::kMaxBytes && input.Peek().starts_with('\\'))
       DecodeAtBackslash(input, output, characters, summary);
   }
@@ -468,12 +511,19 @@ std::size_t DecodeInto(TextInput& input, char* out, std::size_t room, const Char
 NoSuchCharacterError::NoSuchCharacterError(std::size_t line, const std::string& escape)
     : RefusedFileError("Line " + std::to_string(line) + ": " + escape + " names no character") {}
 
+EndOfTextEscapeError::EndOfTextEscapeError(std::size_t line, const std::string& escape)
+    : RefusedFileError("Line " + std::to_string(line) + ": " + escape +
+                       " is the end-of-text mark (0x1A), which would cut the text short there") {}
+
+// The lines are counted for the messages that name one: the first character lost, a refused escape.
 DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage) {
+  input.CountLines();
   return Decode(input, output, CodePageCharacters(codePage));
 }
 
 std::size_t DecodeEscapesInto(TextInput& input, char* out, std::size_t room, const CodePage& codePage,
                               DecodingSummary& summary) {
+  input.CountLines();
   return DecodeInto(input, out, room, CodePageCharacters(codePage), summary);
 }
 

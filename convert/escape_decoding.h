@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "code_pages.h"
 #include "include/kirlat/convert.h"
@@ -9,10 +11,18 @@
 
 namespace kirlat {
 
+// A character of an escape that the code page lacks, which became "?".
+struct LostCharacter {
+  std::uint32_t codePoint;
+  std::size_t line;  // counted from 1, as TextInput::Line counts
+};
+
 // What the decoding pass met, beyond the text it wrote.
 struct DecodingSummary {
   std::size_t escapes = 0;      // escapes decoded
   bool plainHighBytes = false;  // bytes above 0x7F outside escapes
+  std::size_t lost = 0;         // escapes of characters that the code page lacks
+  std::optional<LostCharacter> firstLost;
 
   // 8-bit text and not one escape: a Russian TeX file, not an SW document.
   bool LooksConverted() const { return escapes == 0 && plainHighBytes; }
@@ -25,7 +35,8 @@ struct DecodingSummary {
 // characters in between and the last are not looked at. The exact forms with two, four, five or six
 // digits are decoded whole: "\UNICODE{0xAB}" and "\UNICODE{0x2116}", which our encoder writes for «,
 // № and the like, and "\UNICODE{0x1F600}" for a character beyond 16 bits. An escape that the text
-// ends inside is copied as it is.
+// ends inside is copied as it is. An escape of the end-of-text mark, which would end the text for
+// whatever reads the result, stops the pass with EndOfTextEscapeError.
 DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePage& codePage);
 
 // The same pass with the UTF-8 bytes of each escape's code point in place of a code page's byte. An

@@ -12,6 +12,13 @@ namespace kirlat {
 
 IoError::IoError(int number) : std::runtime_error(IoErrorMessage(number)), number_(number) {}
 
+IoError::IoError(int number, std::string systemWords) : IoError(number) { systemWords_ = std::move(systemWords); }
+
+std::string IoError::Words() const {
+  if (systemWords_.empty()) return ErrorNumberWords(number_);
+  return "The system says: " + systemWords_ + ".";
+}
+
 std::string IoErrorMessage(int number) {
   switch (number) {
     case error_number::kFileNotFound: return "File not found";
@@ -29,23 +36,22 @@ std::string ErrorNumberWords(int number) {
     case kPathNotFound:
     case kTooManyOpenFiles:
     case kAccessDenied: return {};
+    case kInvalidHandle: return "The standard input or output is not open.";
     case kNotEnoughMemory: return "Not enough memory.";
     case kNotSameDevice: return "The file cannot be moved to another file system.";
+    case kGeneralFailure: return "The system failed in a way it gave no reason for.";
     case kSharingViolation: return "Another run is converting this file, or it changed while it was converted.";
+    case kNotSupported: return "The file system does not support what the conversion needs.";
     case kInvalidParameter: return "The file system refused the operation.";
     case kBrokenPipe: return "The program reading the output has gone.";
     case kDiskFull: return "The disk is full, or the file is larger than allowed.";
     case kAlreadyExists: return "A file of the new name exists and cannot be replaced.";
     case kFilenameTooLong: return "The file name is too long.";
     case kIoDevice: return "The device reported an input/output error.";
+    case kTimeout: return "The file system did not answer in time.";
     case kCantResolveFilename: return "Too many levels of symbolic links.";
-    default: break;
+    default: return {};
   }
-  if (number > kUnmappedErrnoBase) {
-    std::string words = std::strerror(number - kUnmappedErrnoBase);
-    return words + ".";
-  }
-  return {};
 }
 
 namespace {
@@ -83,10 +89,18 @@ int ErrorNumberFromErrno(int err, const std::string& path) {
     case EPIPE: return kBrokenPipe;
     case EIO: return kIoDevice;
     case ELOOP: return kCantResolveFilename;
-    default: return kUnmappedErrnoBase + err;
+    case EBADF: return kInvalidHandle;
+    case EOPNOTSUPP:
+    case ENOSYS: return kNotSupported;
+    case ETIMEDOUT: return kTimeout;
+    default: return kGeneralFailure;
   }
 }
 
-void ThrowIoError(int err, const std::string& path) { throw IoError(ErrorNumberFromErrno(err, path)); }
+void ThrowIoError(int err, const std::string& path) {
+  const int number = ErrorNumberFromErrno(err, path);
+  if (number == error_number::kGeneralFailure) throw IoError(number, std::strerror(err));
+  throw IoError(number);
+}
 
 }  // namespace kirlat

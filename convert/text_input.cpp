@@ -35,7 +35,10 @@ bool TextInput::Fill() {
     return false;
   }
   if (const void* mark = std::memchr(buffer_.get() + end_, kEndOfText, read)) {
-    end_ = static_cast<const char*>(mark) - buffer_.get();
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.get());
+    readAfterMark_ = end_ + read - at - 1;
+    end_ = at;
+    endMark_ = passed_ + at;
     ended_ = true;
     return begin_ < end_;
   }
@@ -43,10 +46,21 @@ bool TextInput::Fill() {
   return true;
 }
 
-std::size_t TextInput::Line() const {
+std::size_t TextInput::Line() const { return LineAhead(0); }
+
+std::size_t TextInput::LineAhead(std::size_t ahead) const {
+  assert(begin_ + ahead <= end_);
   LineCounter lines = readAgain_ ? LinesPassedReadAgain() : linesPassed_;
-  if (countingLines_ || readAgain_) lines.Pass({buffer_.get(), begin_});
+  if (countingLines_ || readAgain_) lines.Pass({buffer_.get(), begin_ + ahead});
   return lines.CurrentLine();
+}
+
+std::uint64_t TextInput::SkipAfterEndMark() {
+  assert(endMark_);
+  std::uint64_t skipped = std::exchange(readAfterMark_, 0);
+  const std::unique_ptr<char[]> rest(new char[bufferSize_]);
+  for (std::size_t read; (read = source_(rest.get(), bufferSize_)) > 0;) skipped += read;
+  return skipped;
 }
 
 LineCounter TextInput::LinesPassedReadAgain() const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,15 @@ class TextInput {
   // a lone LF, as editors show them (NextLine takes a lone LF for an ordinary byte). Where the text
   // is read again for it, a failing read throws.
   std::size_t Line() const;
+  // The same for the byte `ahead` bytes on from the position, within what Peek showed last.
+  std::size_t LineAhead(std::size_t ahead) const;
+
+  // Where the text ended at an end-of-text mark: the mark's offset from the first byte. Empty while
+  // the text goes on, and where it ran to the end of its source.
+  std::optional<std::uint64_t> EndMark() const { return endMark_; }
+  // Reads what follows the end-of-text mark to the end of the source, and says how many bytes that
+  // was: for a stream, whose length is known no other way.
+  std::uint64_t SkipAfterEndMark();
 
  private:
   // Reads more of the file after what is buffered; false when the text has ended.
@@ -84,6 +94,8 @@ class TextInput {
   LineCounter linesPassed_;  // of the text before the buffer
   Rereading readAgain_;
   std::uint64_t passed_ = 0;  // bytes of the text before the buffer
+  std::optional<std::uint64_t> endMark_;
+  std::size_t readAfterMark_ = 0;  // of the read that met the mark, the bytes after it
 };
 
 }  // namespace kirlat

@@ -73,11 +73,27 @@ TEST(IoError, NoOtherErrnoPassesForOneOfTheseSituations) {
   }
 }
 
+// An errno without a counterpart is a general failure, told in the system's own words: no number
+// of our own making, which no one could look up, reaches a message.
+TEST(IoError, AnErrnoWithoutACounterpartIsAGeneralFailureInTheSystemsWords) {
+  TempFolder folder;
+  try {
+    ThrowIoError(ESTALE, folder / "paper.tex");
+    FAIL() << "nothing thrown";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.Number(), 31);
+    EXPECT_STREQ(error.what(), "I/O error 31");
+    EXPECT_EQ(error.Words(), "The system says: " + std::string(std::strerror(ESTALE)) + ".");
+  }
+  for (int err = 1; err < 134; ++err) EXPECT_LT(ErrorNumberFromErrno(err, folder / "paper.tex"), 2000) << err;
+  EXPECT_EQ(ErrorNumberFromErrno(EBADF, folder / "paper.tex"), 6);
+}
+
 // The message follows from the number alone.
 TEST(IoError, MessagesByNumber) {
   const std::pair<int, const char*> messages[] = {
       {2, "File not found"}, {3, "Invalid filename"}, {4, "Too many open files"}, {5, "File access denied"},
-      {32, "I/O error 32"},  {1, "I/O error 1"},      {0x20000000 + 71, "I/O error 536870983"},
+      {32, "I/O error 32"},  {1, "I/O error 1"},      {31, "I/O error 31"},
   };
   for (const auto& [number, message] : messages) EXPECT_EQ(IoErrorMessage(number), message) << number;
 }

@@ -208,9 +208,61 @@ const Row kRows[] = {
     {"a filter whose output nobody reads", {}, {"tosw", "1251", "-"}, 1, {""}, StartingWith("kirlat: -: I/O error "), {},
      kTex, true},
     {"a file named -", {{"-", kSw}}, {"fromsw", "1251", "./-"}, 0, {""}, {""}, {{"-", kMerged}, {"-.~te", kSw}}, kTex},
+    {"a filter's text after an end-of-text mark", {}, {"tosw", "1251", "-"}, 0, {"ab"},
+     {"kirlat: -: warning: the text ends at an end-of-text mark (0x1A) at byte 2; the 4 bytes after it are left "
+      "out.\n"},
+     {}, "ab\x1A" "cd\r\n"},
+    {"a file's text after an end-of-text mark", {{"a.tex", "ab\x1A" "cd\r\n"}}, {"tosw", "1251", "a.tex"}, 0, {""},
+     {"kirlat: a.tex: warning: the text ends at an end-of-text mark (0x1A) at byte 2; the 4 bytes after it are "
+      "left out (the backup keeps them).\n"},
+     {{"a.tex", "ab"}, {"a.~te", "ab\x1A" "cd\r\n"}}},
+    {"characters lost, told", {{"a.tex", "\\UNICODE{0xAB}x\\UNICODE{0xBB}\r\n"}}, {"fromsw", "866", "a.tex"}, 0,
+     {""},
+     {"kirlat: a.tex: warning: 2 characters have no place in code page 866 and became \"?\"; the first, U+00AB, is "
+      "on line 1.\n"},
+     {{"a.tex", "?x?\r\n"}, {"a.~te", "\\UNICODE{0xAB}x\\UNICODE{0xBB}\r\n"}}},
     {"a filter with a file", kPaper, {"fromsw", "1251", "-", "paper.tex"}, 2, {""},
      {UsageError("'-' (standard input and output) must be the only file")}, kPaper},
 };
+
+// The filter with a standard stream missing, or with one file for both: a plain failure at once,
+// and nothing written, rather than a program that reads its own pipe or its own output.
+TEST(CommandLine, AFilterWithoutItsStreamsOrWithOneFileForBothFailsAtOnce) {
+  const std::string closed = "kirlat: -: I/O error 6. The standard input or output is not open.\n";
+  struct Case {
+    const char* what;
+    Arguments arguments;
+    bool inputClosed, outputClosed, oneFile;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"no standard input, merging", {"fromsw", "1251", "-"}, true, false, false, closed},
+      {"no standard input", {"tosw", "1251", "-"}, true, false, false, closed},
+      {"no standard output, merging", {"fromsw", "1251", "-"}, false, true, false, closed},
+      {"no standard output", {"tosw", "65001", "-"}, false, true, false, closed},
+      {"one file for both", {"tosw", "1251", "-"}, false, false, true,
+       "kirlat: -: Standard input and standard output are one file: the output would go over the text still to be "
+       "read.\n"},
+      {"one file for both, merging", {"fromsw", "1251", "-"}, false, false, true,
+       "kirlat: -: Standard input and standard output are one file: the output would go over the text still to be "
+       "read.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    folder.Write("a.tex", kTex);
+    ChildOptions options;
+    options.inputClosed = c.inputClosed;
+    options.outputClosed = c.outputClosed;
+    if (c.oneFile) options.inputAndOutput = folder / "a.tex";
+    const ChildResult run = RunIn(folder, c.arguments, options);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, c.errors);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(Snapshot(folder), (Files{{"a.tex", kTex}}));
+  }
+}
 
 TEST(CommandLine, WhatAScriptSeesWhateverTheDisplay) {
   for (const auto& display : kDisplaySettings) {

@@ -75,14 +75,15 @@ class Document {
     folder_.Write("paper.tex", ReadFile(KIRLAT_TEST_DATA "/paper.sw.tex"));
   }
 
-  // Runs the program on the document and returns its new content, checking the backup.
-  std::string Convert(const std::string& action) {
+  // Runs the program on the document and returns its new content, checking the backup and what
+  // the program told.
+  std::string Convert(const std::string& action, const std::string& told = "") {
     const std::string before = folder_.Read("paper.tex");
     ChildOptions options;
     options.folder = folder_.Path();
     const ChildResult run = RunChild({KIRLAT_PROGRAM, action, codePage_, "paper.tex"}, options);
     EXPECT_EQ(run.exitStatus, 0) << action;
-    EXPECT_EQ(run.errors, "") << action;
+    EXPECT_EQ(run.errors, told) << action;
     EXPECT_TRUE(folder_.Read("paper.~te") == before) << action << ": the backup is not the previous content";
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"paper.tex", "paper.~te"})) << action;
     return folder_.Read("paper.tex");
@@ -98,9 +99,10 @@ struct Converted {
   std::string sw;   // what tosw makes of that
 };
 
-// Converts to Russian TeX, checks that the result is fully merged, then back and forth again.
-Converted ConvertThereAndBack(Document& document, const std::string& original) {
-  const std::string tex = document.Convert("fromsw");
+// Converts to Russian TeX, checks that the result is fully merged, then back and forth again. The
+// first conversion tells what it lost; after it there is nothing to lose.
+Converted ConvertThereAndBack(Document& document, const std::string& original, const std::string& told = "") {
+  const std::string tex = document.Convert("fromsw", told);
   EXPECT_EQ(tex.find("\\UNICODE"), std::string::npos);
   const auto lines = LinesOf(tex);
   EXPECT_LT(lines.size(), LinesOf(original).size() / 2) << "short lines are not merged";
@@ -133,7 +135,10 @@ TEST(RoundTrip, ARealisticDocumentToRussianTexAndBack) {
 TEST(RoundTrip, ThroughCodePage866TheCharactersItLacksBecomeQuestionMarks) {
   const std::string original = ReadFile(KIRLAT_TEST_DATA "/paper.sw.tex");
   Document document("866");
-  const auto [tex, sw] = ConvertThereAndBack(document, original);
+  const auto [tex, sw] = ConvertThereAndBack(
+      document, original,
+      "kirlat: paper.tex: warning: 7 characters have no place in code page 866 and became \"?\"; the first, "
+      "U+2014, is on line 40.\n");
   std::string expected = original;
   for (const char* lacking : {"\\UNICODE{0xAB}", "\\UNICODE{0xBB}", "\\UNICODE{0x2014}"})
     expected = Replaced(expected, lacking, "?");

@@ -196,6 +196,33 @@ TEST(HostileInput, AFolderWithoutWritePermissionIsAccessDeniedAndChangesNothing)
   }
 }
 
+// Another user's file that the unprivileged user may write, in a folder it may write: the result
+// would be the converter's own, and the real owner could no longer write it, so the conversion is
+// refused before anything changes. The user's own file beside it converts.
+TEST(HostileInput, AnotherUsersFileIsRefusedAndTheUsersOwnConverts) {
+  if (!UnprivilegedFolder::Root()) GTEST_SKIP() << "needs root, to give a file to another user";
+  const std::string sw = "\\UNICODE{0x410}\r\n";
+  for (const auto* conversion : {&FromSwMerging(), &ToSw()}) {
+    SCOPED_TRACE(conversion->name);
+    UnprivilegedFolder folder;
+    const fs::perms everybodyWrites = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                      fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+    folder.Write("theirs.tex", sw, everybodyWrites);
+    ASSERT_EQ(::chown((folder / "theirs.tex").c_str(), 4321, 4322), 0);
+    folder.Write("mine.tex", sw, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FailureOf(folder.Run(conversion->On("theirs.tex"))),
+              "kirlat: theirs.tex: The file belongs to another user or to a group you are not in, and the "
+              "converted file could not be given them; nothing is changed.\n");
+    EXPECT_TRUE(folder.Run(conversion->On("mine.tex")).Succeeded());
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"mine.tex", "mine.~te", "theirs.tex"}));
+    EXPECT_EQ(ReadFile(folder / "theirs.tex"), sw);
+    struct stat status;
+    ASSERT_EQ(::stat((folder / "theirs.tex").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 4322u);
+  }
+}
+
 // ---- A full disk ----------------------------------------------------------------------------
 
 // A small tmpfs over a folder, for as long as it lives; only root may mount one.

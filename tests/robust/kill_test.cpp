@@ -233,6 +233,47 @@ TEST_P(KilledAtAnyMoment, BeforeEverySystemCall) {
   EXPECT_GT(phases.done, 0);
 }
 
+// On a file system without unnamed files the result is written under a hidden name, which a run
+// killed while it writes leaves behind. The next run in that folder, converting any file there,
+// removes it, and leaves alone the hidden file of a run still at work.
+TEST(KilledWithoutUnnamedFiles, TheNextRunInTheFolderRemovesWhatTheKilledOneLeft) {
+  const std::string document = SwDocument(4 << 20, 5);
+  const std::string other = SwDocument(4 << 10, 6);
+  TempFolder folder;
+  ChildOptions options;
+  options.folder = folder.Path();
+  options.preload = KIRLAT_NO_UNNAMED_FILES;
+  std::string left;
+  for (int attempt = 0; attempt < 20 && left.empty(); ++attempt) {
+    folder.Write(kDocument, document);
+    ChildProcess killed(FromSwMerging().On(kDocument), options);
+    for (int look = 0; look < 20000 && left.empty(); ++look) {
+      for (const auto& name : folder.Names())
+        if (IsHidden(name)) left = name;
+      if (left.empty()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    killed.Kill();
+    killed.Wait();
+    for (const auto& name : folder.Names())
+      if (!IsHidden(name)) std::filesystem::remove(folder / name);
+  }
+  ASSERT_FALSE(left.empty()) << "no run was caught writing its hidden file";
+  ASSERT_TRUE(folder.Exists(left));
+
+  // A run at work on a large document in the folder, whose hidden file must survive the sweep.
+  folder.Write(kDocument, document);
+  folder.Write("other.tex", other);
+  ChildProcess working(FromSwMerging().On(kDocument), options);
+  const ChildResult next = RunChild(FromSwMerging().On("other.tex"), options);
+  ASSERT_TRUE(next.Succeeded()) << next.errors;
+  const ChildResult worked = working.Wait();
+  ASSERT_TRUE(worked.Succeeded()) << worked.errors;
+  EXPECT_FALSE(folder.Exists(left)) << "the killed run's hidden file is still there";
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"other.tex", "other.~te", kDocument, kBackup}));
+  EXPECT_TRUE(folder.Read(kDocument) == ConvertedAlone(FromSwMerging(), document));
+  EXPECT_TRUE(folder.Read(kBackup) == document);
+}
+
 INSTANTIATE_TEST_SUITE_P(Conversions, KilledAtAnyMoment,
                          ::testing::Values(Parameter{"FromSwMerging", FromSwMerging, true, SwDocument, 4 << 20, 512 << 10},
                                            Parameter{"FromSwPlain", FromSwPlain, false, SwDocument, 4 << 20, 512 << 10},

@@ -31,11 +31,17 @@ std::vector<std::string> ChildEnvironment(const ChildOptions& options) {
     if (text.starts_with("ASAN_OPTIONS="))
       sanitizerOptions = text + ":";
     else if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") &&
-             !text.starts_with("QT_QPA_PLATFORM="))
+             !text.starts_with("QT_QPA_PLATFORM=") && !(options.preload && text.starts_with("LD_PRELOAD=")))
       environment.push_back(text);
   }
-  // A sanitized program's leak check refuses to run under a tracer, and would fail the run.
-  environment.push_back(options.traced ? sanitizerOptions + "detect_leaks=0" : sanitizerOptions);
+  // A sanitized program's leak check refuses to run under a tracer, and would fail the run; and
+  // its run-time, which would come first, refuses a library preloaded before it.
+  if (options.traced) sanitizerOptions += "detect_leaks=0:";
+  if (options.preload) {
+    environment.push_back("LD_PRELOAD=" + *options.preload);
+    sanitizerOptions += "verify_asan_link_order=0:";
+  }
+  environment.push_back(sanitizerOptions);
   return environment;
 }
 
@@ -49,10 +55,13 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void StartChild(const ChildOptions& options, int inputFd, int outputFd, int errorsFd, char** argv,
                              char** envp) {
+  if (options.inputAndOutput) inputFd = outputFd = ::open(options.inputAndOutput->c_str(), O_RDWR | O_APPEND);
   if (inputFd < 0) inputFd = ::open("/dev/null", O_RDONLY);
   if (inputFd < 0 || ::dup2(inputFd, 0) < 0 || ::dup2(outputFd, 1) < 0 || ::dup2(errorsFd, 2) < 0 ||
       ::chdir(options.folder.c_str()) != 0)
     ::_exit(126);
+  if (options.inputClosed) ::close(0);
+  if (options.outputClosed) ::close(1);
   if (options.fileSizeLimit) {
     const rlimit limit{static_cast<rlim_t>(*options.fileSizeLimit), static_cast<rlim_t>(*options.fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);

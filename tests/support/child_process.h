@@ -20,6 +20,10 @@ struct ChildOptions {
   std::vector<std::string> environment;       // "NAME=value" entries added to ours
   std::optional<std::string> input;           // what the child reads on stdin
   bool outputReaderGone = false;              // stdout a pipe whose reading end is already closed
+  bool inputClosed = false;                   // no stdin at all: descriptor 0 not open
+  bool outputClosed = false;                  // no stdout: descriptor 1 not open
+  std::optional<std::string> inputAndOutput;  // the file at this path as stdin and, appended to, stdout
+  std::optional<std::string> preload;         // a library loaded into the child before all others
 };
 
 struct ChildResult {

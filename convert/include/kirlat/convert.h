@@ -35,20 +35,27 @@ std::string BackupFilePath(std::string_view path);
 
 // The same conversions from one open descriptor to another (a pipe, a terminal, a file), read to
 // its end and written as converted; nothing is made on disk, and neither descriptor is closed.
-// After a failure the output holds what was converted before it.
-void FilterFromSW(int codePage, bool merge, int input, int output);
-void FilterToSW(int codePage, int input, int output);
+// After a failure the output holds what was converted before it. Descriptors that are not open,
+// or that are one file, are refused before anything is read.
+Warnings FilterFromSW(int codePage, bool merge, int input, int output);
+Warnings FilterToSW(int codePage, int input, int output);
 
 // A failed file operation. Its message follows from its number alone and names no file; the
 // numbers are the Windows codes that Kirlat's messages have always shown ("I/O error 32").
 class IoError : public std::runtime_error {
  public:
   explicit IoError(int number);
+  // A failure of a kind the numbers have no place for, with the system's own words for it.
+  IoError(int number, std::string systemWords);
 
   int Number() const noexcept { return number_; }
+  // Plain words for what happened, for messages that show only the number; empty where the message
+  // says it already ("File not found").
+  std::string Words() const;
 
  private:
   int number_;
+  std::string systemWords_;
 };
 
 // Plain words for what an error number means, for messages that show only the number ("I/O
@@ -88,6 +95,20 @@ class AlreadyConvertedError : public RefusedFileError {
 class NoSuchCharacterError : public RefusedFileError {
  public:
   NoSuchCharacterError(std::size_t line, const std::string& escape);
+};
+
+// An escape of the end-of-text mark 0x1A, which would end the text there for every program that
+// reads it after the conversion: "Line 3: \UNICODE{0x01A} is the end-of-text mark (0x1A), which
+// would cut the text short there".
+class EndOfTextEscapeError : public RefusedFileError {
+ public:
+  EndOfTextEscapeError(std::size_t line, const std::string& escape);
+};
+
+// A filter whose output is the file it reads.
+class SameStreamsError : public RefusedFileError {
+ public:
+  SameStreamsError();
 };
 
 // Text given as UTF-8 that is not: "Byte 1234 is not valid UTF-8", with the offset, counted from 0,
