@@ -28,7 +28,7 @@ std::string HelpText() {
          "  CP                 866 (DOS), 1251 (Windows) or 65001 (UTF-8, also utf-8 or\n"
          "                     utf8 in any letter case)\n"
          "  FILE               converted in place; its previous content stays beside it as\n"
-         "                     its name before the first dot followed by \".~te\"\n"
+         "                     its name with \".~te\" for its last extension\n"
          "  -                  as the one FILE: standard input converted to standard output\n"
          "\n"
          "  -h, --help         show this help and exit\n"
