@@ -495,6 +495,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(StatusText(program.form), QStringLiteral("paper.tex: 866, backup paper.~te"));
     QCOMPARE(program.Convert(1, {ChooseFile(Path(folder, "notes.old.tex"))}), std::size_t{1});
     QCOMPARE(StatusText(program.form), QStringLiteral("notes.old.tex: SW, backup notes.old.~te"));
+    // What the conversion lost follows, in the words the command line uses.
+    folder.Write("quoted.tex", "\\UNICODE{0xAB}" + kSwDocument);
+    QCOMPARE(program.Convert(0, {ChooseFile(Path(folder, "quoted.tex"))}), std::size_t{1});
+    QCOMPARE(StatusText(program.form),
+             QStringLiteral("quoted.tex: 866, backup quoted.~te; warning: 1 character has no place in code page 866 "
+                            "and became \"?\"; the first, U+00AB, is on line 1."));
   }
 
   // A name too long for the line is cut in its middle, and the window keeps its width.
