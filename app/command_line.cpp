@@ -67,7 +67,7 @@ CommandLine ParseFiles(std::span<std::string> operands) {
   return OpenWindow{{std::make_move_iterator(operands.begin()), std::make_move_iterator(operands.end())}};
 }
 
-CommandLine ParseOperands(std::span<std::string> operands) {
+CommandLine ParseOperands(std::span<std::string> operands, bool merge) {
   if (operands.empty()) return UsageError{"no action given"};
   const std::optional<Action> action = ActionOf(operands[0]);
   if (!action) return ParseFiles(operands);
@@ -79,24 +79,31 @@ CommandLine ParseOperands(std::span<std::string> operands) {
                                  std::make_move_iterator(operands.end()));
   if (files.size() > 1 && std::ranges::find(files, "-") != files.end())
     return UsageError{"'-' (standard input and output) must be the only file"};
-  return Conversion{*action, *codePage, std::move(files)};
+  return Conversion{*action, *codePage, std::move(files), merge || *action == Action::kToSW};
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(std::vector<std::string> arguments) {
   if (arguments.empty()) return OpenWindow{};
-  auto next = arguments.begin();
-  for (; next != arguments.end() && IsOption(*next); ++next) {
+  std::vector<std::string> operands;
+  operands.reserve(arguments.size());
+  bool merge = true;
+  for (auto next = arguments.begin(); next != arguments.end(); ++next) {
     if (*next == "--") {
-      ++next;
+      std::move(next + 1, arguments.end(), std::back_inserter(operands));
       break;
+    }
+    if (!IsOption(*next)) {
+      operands.push_back(std::move(*next));
+      continue;
     }
     if (*next == "-h" || *next == "--help") return ShowHelp{};
     if (*next == "-V" || *next == "--version") return ShowVersion{};
-    return UsageError{"unknown option " + Quoted(*next)};
+    if (*next != "--no-merge") return UsageError{"unknown option " + Quoted(*next)};
+    merge = false;
   }
-  return ParseOperands({next, arguments.end()});
+  return ParseOperands(operands, merge);
 }
 
 }  // namespace kirlat

@@ -8,9 +8,10 @@ namespace kirlat {
 
 //   kirlat [OPTION]... ACTION CP FILE...
 //   kirlat [OPTION]... [FILE]...
-// Options come before the action; every argument after it is the code page or a file, so a file
-// whose name begins with "-" needs no "--". "-" as the one file is standard input to standard output.
-// Files without an action open the window, as a file manager's "Open with" does.
+// Options may stand anywhere before "--", which ends them, as in the standard tools: a file whose
+// name begins with "-" is reached after "--" or as "./-x.tex". "-" alone is no option but the one
+// file that stands for standard input to standard output. Files without an action open the window,
+// as a file manager's "Open with" does.
 
 enum class Action { kFromSW, kToSW };
 
@@ -18,7 +19,7 @@ struct Conversion {
   Action action;
   int codePage;
   std::vector<std::string> files;
-  // Short lines are always rejoined from the command line, which offers no way to ask otherwise.
+  // Short lines are rejoined unless --no-merge says otherwise; tosw has none to rejoin.
   bool merge = true;
 
   bool operator==(const Conversion&) const = default;
@@ -50,8 +51,10 @@ using CommandLine = std::variant<OpenWindow, ShowHelp, ShowVersion, UsageError, 
 std::vector<std::string> ArgumentsOf(int argc, char** argv);
 
 // What the arguments ask for. No arguments open the window, and so do arguments without an action
-// that each name an existing file other than a folder; the words are compared exactly. A word that
-// is neither an action nor a file is a usage error, so that a mistyped action never opens a window.
+// that each name an existing file other than a folder. The action is compared exactly, the code
+// page's number too, its names (as iconv spells them) in any letter case. A word that is neither an
+// action nor a file is a usage error, so that a mistyped action never opens a window; so is an
+// unknown option anywhere, and then nothing is converted.
 // The file names are moved into what it returns: a call for thousands of files holds them once.
 CommandLine ParseCommandLine(std::vector<std::string> arguments);
 

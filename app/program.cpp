@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <utility>
 
 #include "app/conversion_run.h"
@@ -22,9 +24,11 @@ void IgnoreWriteSignals() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
+// What the user asked to see: a full disk or a closed output fails the run, as it would fail cat.
 int Print(int fd, const std::string& text, int exitStatus) {
-  WriteWhole(fd, text);
-  return exitStatus;
+  if (WriteWhole(fd, text)) return exitStatus;
+  WriteWhole(STDERR_FILENO, "kirlat: write error: " + std::string(std::strerror(errno)) + "\n");
+  return exit_status::kConversionFailed;
 }
 
 // What each kind of command line does, to the exit status.
@@ -33,7 +37,8 @@ struct Run {
   int operator()(const ShowHelp&) const { return Print(STDOUT_FILENO, HelpText(), exit_status::kSuccess); }
   int operator()(const ShowVersion&) const { return Print(STDOUT_FILENO, VersionText(), exit_status::kSuccess); }
   int operator()(const UsageError& error) const {
-    return Print(STDERR_FILENO, UsageErrorText(error.reason), exit_status::kUsageError);
+    WriteWhole(STDERR_FILENO, UsageErrorText(error.reason));
+    return exit_status::kUsageError;
   }
   int operator()(const Conversion& conversion) const { return RunConversion(conversion); }
 };

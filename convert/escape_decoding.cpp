@@ -27,8 +27,8 @@ std::string Visible(const std::string& numberText) {
 
 }  // namespace
 
-NumberFormatError::NumberFormatError(const std::string& numberText)
-    : std::runtime_error("'" + Visible(numberText) + "' is not a valid integer value") {}
+NumberFormatError::NumberFormatError(std::size_t line, const std::string& numberText)
+    : std::runtime_error("Line " + std::to_string(line) + ": '" + Visible(numberText) + "' is not a valid integer value") {}
 
 namespace {
 
@@ -230,7 +230,7 @@ void DecodeAtBackslash(TextInput& input, Output& output, const Characters& chara
   const char16_t value = ThreeDigitValue(digits);
   if (value > 0xFFF) {
     output.Flush();  // the working file keeps everything before the escape that failed
-    throw NumberFormatError("$" + std::string(digits));
+    throw NumberFormatError(input.Line(), "$" + std::string(digits));
   }
   PutCharacter(input, output, characters, value, text.substr(0, kThreeDigitLength), summary);
   input.Skip(kThreeDigitLength);

@@ -195,7 +195,7 @@ TEST(ConversionFrame, AFailureKeepsTheWorkingFileAsTmpTexOnlyWhereThatNameIsFree
     TempFolder folder;
     folder.Write("paper.tex", input);
     if (taken) folder.Write("tmp.tex", "the user's");
-    EXPECT_EQ(ConversionMessage(Form::kFromSWMerge, folder / "paper.tex"), "'$4g0' is not a valid integer value");
+    EXPECT_EQ(ConversionMessage(Form::kFromSWMerge, folder / "paper.tex"), "Line 1: '$4g0' is not a valid integer value");
     EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{
                                     {"paper.tex", input}, {"tmp.tex", taken ? "the user's" : "\xC4 x"}}));
   }

@@ -263,20 +263,23 @@ struct FailureCase {
 TEST(ConvertFromSW, EscapeWithoutANumberStopsTheConversion) {
   const std::string longText(100000, 'L');
   const FailureCase cases[] = {
-      {"ab \\UNICODE{0x4g0} more", "'$4g0' is not a valid integer value", "ab "},
-      {"\\UNICODE{0x4g0}", "'$4g0' is not a valid integer value", ""},
-      {"\\UNICODE{0x 41} more", "'$ 41' is not a valid integer value", ""},
-      {"\\UNICODE{0x-41} more", "'$-41' is not a valid integer value", ""},
-      {"\\UNICODE{0x+41} more", "'$+41' is not a valid integer value", ""},
-      {"\\UNICODE{0x4\r\n10}", "'$4\r\n' is not a valid integer value", ""},
-      {"\\UNICODE\r\n{0x410}", "'$0x4' is not a valid integer value", ""},
-      {"\\UNICODE {0x410} and more", "'$x41' is not a valid integer value", ""},
-      {"x\\UNICODE{0xA0]y and more", "'$A0]' is not a valid integer value", "x"},
-      {"\\UNICODE{0x41G0} more", "'$41G' is not a valid integer value", ""},
-      {"\\UNICODE{0x4\xC0" "0} more", "'$4\xC0" "0' is not a valid integer value", ""},
-      {"\\UNICODE{0x410} and \\UNICODE{0xZZZ}.", "'$ZZZ' is not a valid integer value", "\xC0 and "},
-      {"\\UNICODE{0x2116}\\UNICODE{0x}} more", "'$}} ' is not a valid integer value", "\xB9"},
-      {longText + "\\UNICODE{0x4g0} more", "'$4g0' is not a valid integer value", longText},
+      {"ab \\UNICODE{0x4g0} more", "Line 1: '$4g0' is not a valid integer value", "ab "},
+      {"\\UNICODE{0x4g0}", "Line 1: '$4g0' is not a valid integer value", ""},
+      {"\\UNICODE{0x 41} more", "Line 1: '$ 41' is not a valid integer value", ""},
+      {"\\UNICODE{0x-41} more", "Line 1: '$-41' is not a valid integer value", ""},
+      {"\\UNICODE{0x+41} more", "Line 1: '$+41' is not a valid integer value", ""},
+      {"\\UNICODE{0x4\r\n10}", "Line 1: '$4\r\n' is not a valid integer value", ""},
+      {"\\UNICODE\r\n{0x410}", "Line 1: '$0x4' is not a valid integer value", ""},
+      {"\\UNICODE {0x410} and more", "Line 1: '$x41' is not a valid integer value", ""},
+      {"x\\UNICODE{0xA0]y and more", "Line 1: '$A0]' is not a valid integer value", "x"},
+      {"\\UNICODE{0x41G0} more", "Line 1: '$41G' is not a valid integer value", ""},
+      {"\\UNICODE{0x4\xC0" "0} more", "Line 1: '$4\xC0" "0' is not a valid integer value", ""},
+      {"\\UNICODE{0x410} and \\UNICODE{0xZZZ}.", "Line 1: '$ZZZ' is not a valid integer value", "\xC0 and "},
+      {"\\UNICODE{0x2116}\\UNICODE{0x}} more", "Line 1: '$}} ' is not a valid integer value", "\xB9"},
+      {longText + "\\UNICODE{0x4g0} more", "Line 1: '$4g0' is not a valid integer value", longText},
+      // Lines end at CR LF, a lone CR or a lone LF, as editors show them.
+      {"one\r\ntwo\rthree\nab \\UNICODE{0x4g0} more", "Line 4: '$4g0' is not a valid integer value",
+       "one\r\ntwo\rthree\nab "},
   };
   for (const auto& c : cases) {
     TempFolder folder;
@@ -357,7 +360,7 @@ TEST(ConvertFromSW, ZeroByteRightAfterTheNumberSignIsNoNumber) {
     ConvertFromSW(1251, false, folder / "paper.tex");
     ADD_FAILURE() << "no error";
   } catch (const NumberFormatError& error) {
-    EXPECT_EQ(std::string(error.what()), "'$\\041' is not a valid integer value");
+    EXPECT_EQ(std::string(error.what()), "Line 1: '$\\041' is not a valid integer value");
   }
   EXPECT_TRUE(folder.Read("paper.tex") == input);
   EXPECT_EQ(folder.Read("tmp.tex"), "ab");

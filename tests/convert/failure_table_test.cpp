@@ -251,7 +251,7 @@ TEST(NumberFormatErrorRow, LeavesTheInputAndTheBackupAndTheTextBeforeTheEscape) 
     const std::string input = "Text \\UNICODE{0x414}\\UNICODE{0x430}\r\nx\\UNICODE{0x4g0} and more text\r\n";
     folder.Write("paper.tex", input);
     folder.Write("paper.~te", kOldBackup);
-    EXPECT_EQ(testing::ConversionMessage(form, folder / "paper.tex"), "'$4g0' is not a valid integer value");
+    EXPECT_EQ(testing::ConversionMessage(form, folder / "paper.tex"), "Line 2: '$4g0' is not a valid integer value");
     EXPECT_EQ(folder.Read("paper.tex"), input);
     EXPECT_EQ(folder.Read("paper.~te"), kOldBackup);
     EXPECT_EQ(folder.Read("tmp.tex"), "Text \xC4\xE0\r\nx");

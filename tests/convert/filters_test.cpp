@@ -15,6 +15,8 @@
 
 #include <kirlat/convert.h>
 
+#include "convert/line_counting.h"
+
 #include "tests/support/documents.h"
 #include "tests/support/temp_folder.h"
 
@@ -123,7 +125,9 @@ TEST(Filters, AFailureLeavesTheConvertedTextBeforeIt) {
   for (const bool merge : {false, true}) {
     SCOPED_TRACE(merge ? "merging" : "not merging");
     const Filtered filtered = RunFilter([&](int i, int o) { FilterFromSW(1251, merge, i, o); }, input);
-    EXPECT_EQ(filtered.message, "'$4g0' is not a valid integer value");
+    LineCounter lines;
+    lines.Pass(before);
+    EXPECT_EQ(filtered.message, "Line " + std::to_string(lines.CurrentLine()) + ": '$4g0' is not a valid integer value");
     const std::string expected =
         ConvertedInPlace([&](const std::string& p) { ConvertFromSW(1251, merge, p); }, before + "x");
     // Merging, the last line before the failure may still have been joined with what followed.

@@ -193,8 +193,29 @@ const Row kRows[] = {
     {"no code page", kPaper, {"fromsw"}, 2, {""}, {UsageError("no code page given")}, kPaper},
     {"no file", kPaper, {"fromsw", "1251"}, 2, {""}, {UsageError("no file given")}, kPaper},
     {"the end of the options", kPaper, {"--", "fromsw", "1251", "paper.tex"}, 0, {""}, {""}, kPaperConverted},
-    {"a file named like an option", {{"-x.tex", kSw}}, {"fromsw", "1251", "-x.tex"}, 0, {""}, {""},
+    {"a file named like an option", {{"-x.tex", kSw}}, {"fromsw", "1251", "-x.tex"}, 2, {""},
+     {UsageError("unknown option '-x.tex'")}, {{"-x.tex", kSw}}},
+    {"a file named like an option, after the end of the options", {{"-x.tex", kSw}}, {"fromsw", "1251", "--", "-x.tex"},
+     0, {""}, {""}, {{"-x.tex", kMerged}, {"-x.~te", kSw}}},
+    {"a file named like an option, reached as ./", {{"-x.tex", kSw}}, {"fromsw", "1251", "./-x.tex"}, 0, {""}, {""},
      {{"-x.tex", kMerged}, {"-x.~te", kSw}}},
+    {"the end of the options among the files", {{"a.tex", kSw}, {"--help", kSw}}, {"fromsw", "1251", "a.tex", "--", "--help"},
+     0, {""}, {""}, {{"a.tex", kMerged}, {"a.~te", kSw}, {"--help", kMerged}, {"--help.~te", kSw}}},
+    {"an unknown option after the files: nothing converted", {{"a.tex", kSw}, {"b.tex", kSw}},
+     {"fromsw", "1251", "a.tex", "b.tex", "--frob"}, 2, {""}, {UsageError("unknown option '--frob'")},
+     {{"a.tex", kSw}, {"b.tex", kSw}}},
+    {"no merging, before the action", kPaper, {"--no-merge", "fromsw", "1251", "paper.tex"}, 0, {""}, {""},
+     {{"paper.tex", kTex}, {"paper.~te", kSw}}},
+    {"no merging, after the action", kPaper, {"fromsw", "--no-merge", "1251", "paper.tex"}, 0, {""}, {""},
+     {{"paper.tex", kTex}, {"paper.~te", kSw}}},
+    {"no merging, among the files", {{"a.tex", kSw}, {"b.tex", kSw}}, {"fromsw", "1251", "a.tex", "--no-merge", "b.tex"},
+     0, {""}, {""}, {{"a.tex", kTex}, {"a.~te", kSw}, {"b.tex", kTex}, {"b.~te", kSw}}},
+    {"no merging in the filter", {}, {"fromsw", "1251", "-", "--no-merge"}, 0, {kTex}, {""}, {}, kSw},
+    {"no merging is nothing to tosw", {{"a.tex", kTex}}, {"tosw", "--no-merge", "1251", "a.tex"}, 0, {""}, {""},
+     {{"a.tex", kSw}, {"a.~te", kTex}}},
+    {"a code page by iconv's name", kPaper, {"fromsw", "Windows-1251", "paper.tex"}, 0, {""}, {""}, kPaperConverted},
+    {"a code page by iconv's other name", {{"a.tex", "\x84\xA0\r\n"}}, {"tosw", "IBM866", "a.tex"}, 0, {""}, {""},
+     {{"a.tex", "\\UNICODE{0x414}\\UNICODE{0x430}\r\n"}, {"a.~te", "\x84\xA0\r\n"}}},
     {"many files", {{"a.tex", kTex}, {"b.tex", kTex}, {"c.tex", kTex}}, {"tosw", "1251", "a.tex", "b.tex", "c.tex"}, 0,
      {""}, {""}, {{"a.tex", kSw}, {"a.~te", kTex}, {"b.tex", kSw}, {"b.~te", kTex}, {"c.tex", kSw}, {"c.~te", kTex}}},
     {"many files, one failing", {{"a.tex", kSw}, {"b.tex", kSw}}, {"fromsw", "1251", "a.tex", "missing.tex", "b.tex"}, 1,
@@ -204,7 +225,7 @@ const Row kRows[] = {
     {"standard input to standard output, merged", kPaper, {"fromsw", "1251", "-"}, 0, {kMerged}, {""}, kPaper, kSw},
     {"standard input to standard output, to SW", {}, {"tosw", "1251", "-"}, 0, {kSw}, {""}, {}, kTex},
     {"a failing filter", {}, {"fromsw", "1251", "-"}, 1, {"\xC4\xE0 one next\r\nthird\r\n"},
-     {"kirlat: -: '$4g0' is not a valid integer value.\n"}, {}, kSwFailing},
+     {"kirlat: -: Line 4: '$4g0' is not a valid integer value.\n"}, {}, kSwFailing},
     {"a filter whose output nobody reads", {}, {"tosw", "1251", "-"}, 1, {""}, StartingWith("kirlat: -: I/O error "), {},
      kTex, true},
     {"a file named -", {{"-", kSw}}, {"fromsw", "1251", "./-"}, 0, {""}, {""}, {{"-", kMerged}, {"-.~te", kSw}}, kTex},
@@ -261,6 +282,24 @@ TEST(CommandLine, AFilterWithoutItsStreamsOrWithOneFileForBothFailsAtOnce) {
     EXPECT_EQ(run.errors, c.errors);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(Snapshot(folder), (Files{{"a.tex", kTex}}));
+  }
+}
+
+// What was asked to be seen, and could not be written: a message and a failure, as cat would say.
+TEST(CommandLine, HelpOrVersionIntoAFullOrClosedOutputFails) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    TempFolder folder;
+    ChildOptions full;
+    full.outputPath = "/dev/full";
+    const ChildResult intoFull = RunIn(folder, {option}, full);
+    EXPECT_EQ(intoFull.exitStatus, 1);
+    EXPECT_EQ(intoFull.errors, "kirlat: write error: No space left on device\n");
+    ChildOptions closed;
+    closed.outputClosed = true;
+    const ChildResult intoClosed = RunIn(folder, {option}, closed);
+    EXPECT_EQ(intoClosed.exitStatus, 1);
+    EXPECT_EQ(intoClosed.errors, "kirlat: write error: Bad file descriptor\n");
   }
 }
 

@@ -411,7 +411,11 @@ TEST(HostileInput, NamesWithBlanksCyrillicADashAQuoteAndANewlineAreConverted) {
         SCOPED_TRACE(conversion->name + ": " + name.file + (fullPath ? " (full path)" : ""));
         TempFolder folder;
         folder.Write(name.file, document);
-        const ChildResult run = RunIn(folder.Path(), conversion->On(fullPath ? folder / name.file : name.file));
+        // "--" before the file, as a script that converts any name must write it.
+        std::vector<std::string> arguments = conversion->command;
+        arguments.push_back("--");
+        arguments.push_back(fullPath ? folder / name.file : name.file);
+        const ChildResult run = RunIn(folder.Path(), arguments);
         ASSERT_TRUE(run.Succeeded()) << run.errors;
         EXPECT_EQ(folder.Read(name.file), ConvertedAlone(*conversion, document));
         EXPECT_EQ(folder.Read(name.backup), document);

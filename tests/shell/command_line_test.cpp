@@ -52,8 +52,24 @@ TEST(CommandLine, WhatTheArgumentsAskFor) {
       {{"fromsw", "866", "paper.tex"}, Conversion{kFromSW, 866, {"paper.tex"}}},
       {{"fromsw", "1251", "/texts/my paper.tex"}, Conversion{kFromSW, 1251, {"/texts/my paper.tex"}}},
       {{"tosw", "1251", "a.tex", "b.tex", "a.tex"}, Conversion{kToSW, 1251, {"a.tex", "b.tex", "a.tex"}}},
-      // Everything after the action is an operand: names that look like options are files.
-      {{"tosw", "866", "-x.tex", "--help", "--"}, Conversion{kToSW, 866, {"-x.tex", "--help", "--"}}},
+      // Options may stand anywhere before "--", which ends them: after it, names that look like
+      // options are files.
+      {{"tosw", "866", "--", "-x.tex", "--help", "--"}, Conversion{kToSW, 866, {"-x.tex", "--help", "--"}}},
+      {{"fromsw", "1251", "--", "-n.tex"}, Conversion{kFromSW, 1251, {"-n.tex"}}},
+      {{"fromsw", "1251", "a.tex", "--", "--help"}, Conversion{kFromSW, 1251, {"a.tex", "--help"}}},
+      {{"fromsw", "1251", "a.tex", "--", "-"}, UsageError{"'-' (standard input and output) must be the only file"}},
+      {{"tosw", "866", "-x.tex"}, UsageError{"unknown option '-x.tex'"}},
+      {{"fromsw", "1251", "a.tex", "b.tex", "--frob"}, UsageError{"unknown option '--frob'"}},
+      {{"fromsw", "1251", "a.tex", "--help"}, ShowHelp{}},
+      {{"fromsw", "1251", "--frob", "--help"}, UsageError{"unknown option '--frob'"}},
+      // --no-merge before the action, after it or among the files; tosw takes and ignores it.
+      {{"--no-merge", "fromsw", "1251", "a.tex"}, Conversion{kFromSW, 1251, {"a.tex"}, false}},
+      {{"fromsw", "--no-merge", "1251", "a.tex"}, Conversion{kFromSW, 1251, {"a.tex"}, false}},
+      {{"fromsw", "1251", "a.tex", "--no-merge", "b.tex"}, Conversion{kFromSW, 1251, {"a.tex", "b.tex"}, false}},
+      {{"fromsw", "1251", "-", "--no-merge"}, Conversion{kFromSW, 1251, {"-"}, false}},
+      {{"fromsw", "1251", "--", "--no-merge"}, Conversion{kFromSW, 1251, {"--no-merge"}}},
+      {{"tosw", "1251", "--no-merge", "a.tex"}, Conversion{kToSW, 1251, {"a.tex"}}},
+      {{"--no-merge"}, UsageError{"no action given"}},
       {{"fromsw", "866", "texts/"}, Conversion{kFromSW, 866, {"texts/"}}},
       {{"fromsw", "866", "C:\\texts\\"}, Conversion{kFromSW, 866, {"C:\\texts\\"}}},
       {{"fromsw", "1251", "-"}, Conversion{kFromSW, 1251, {"-"}}},
@@ -77,11 +93,19 @@ TEST(CommandLine, WhatTheArgumentsAskFor) {
       {{"paper.tex"}, UsageError{"unknown action 'paper.tex'"}},  // no such file here
       {{"-", "866", "paper.tex"}, UsageError{"unknown action '-'"}},
       {{"fromsw", "855", "paper.tex"}, UsageError{"unknown code page '855'"}},
-      {{"fromsw", "cp866", "paper.tex"}, UsageError{"unknown code page 'cp866'"}},
       {{"fromsw", "0866", "paper.tex"}, UsageError{"unknown code page '0866'"}},
       {{"fromsw", "866 ", "paper.tex"}, UsageError{"unknown code page '866 '"}},
       {{"fromsw", "paper.tex"}, UsageError{"unknown code page 'paper.tex'"}},
-      // UTF-8 by its number, or by its name in any letter case; no other spelling.
+      // A code page by its number, or by its names as iconv spells them in any letter case; no
+      // other spelling.
+      {{"fromsw", "cp866", "a.tex"}, Conversion{kFromSW, 866, {"a.tex"}}},
+      {{"fromsw", "IBM866", "a.tex"}, Conversion{kFromSW, 866, {"a.tex"}}},
+      {{"tosw", "CP866", "a.tex"}, Conversion{kToSW, 866, {"a.tex"}}},
+      {{"fromsw", "cp1251", "a.tex"}, Conversion{kFromSW, 1251, {"a.tex"}}},
+      {{"tosw", "Windows-1251", "a.tex"}, Conversion{kToSW, 1251, {"a.tex"}}},
+      {{"fromsw", "windows1251", "a.tex"}, UsageError{"unknown code page 'windows1251'"}},
+      {{"fromsw", "ibm-866", "a.tex"}, UsageError{"unknown code page 'ibm-866'"}},
+      {{"fromsw", "cp855", "a.tex"}, UsageError{"unknown code page 'cp855'"}},
       {{"fromsw", "65001", "a.tex"}, Conversion{kFromSW, 65001, {"a.tex"}}},
       {{"tosw", "utf-8", "a.tex"}, Conversion{kToSW, 65001, {"a.tex"}}},
       {{"tosw", "UTF-8", "a.tex"}, Conversion{kToSW, 65001, {"a.tex"}}},

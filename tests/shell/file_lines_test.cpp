@@ -20,11 +20,11 @@ TEST(FailureLine, ProgramFileMessageAndWhatANumberMeans) {
       {"./texts/a b.tex", std::make_shared<IoError>(32),
        "kirlat: ./texts/a b.tex: I/O error 32. " + ErrorNumberWords(32) + "\n"},
       {"-", std::make_shared<IoError>(112), "kirlat: -: I/O error 112. " + ErrorNumberWords(112) + "\n"},
-      {"paper.tex", std::make_shared<NumberFormatError>("$4g0"),
-       "kirlat: paper.tex: '$4g0' is not a valid integer value.\n"},
+      {"paper.tex", std::make_shared<NumberFormatError>(3, "$4g0"),
+       "kirlat: paper.tex: Line 3: '$4g0' is not a valid integer value.\n"},
       // A message's or a name's control bytes would break the line.
-      {"two\nlines.tex", std::make_shared<NumberFormatError>("$4\r\n"),
-       "kirlat: two\\nlines.tex: '$4\\r\\n' is not a valid integer value.\n"},
+      {"two\nlines.tex", std::make_shared<NumberFormatError>(1, "$4\r\n"),
+       "kirlat: two\\nlines.tex: Line 1: '$4\\r\\n' is not a valid integer value.\n"},
       {"paper.tex", std::make_shared<std::runtime_error>("Done."), "kirlat: paper.tex: Done.\n"},
   };
   ASSERT_FALSE(ErrorNumberWords(32).empty());

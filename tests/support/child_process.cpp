@@ -56,7 +56,9 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 [[noreturn]] void StartChild(const ChildOptions& options, int inputFd, int outputFd, int errorsFd, char** argv,
                              char** envp) {
   if (options.inputAndOutput) inputFd = outputFd = ::open(options.inputAndOutput->c_str(), O_RDWR | O_APPEND);
+  if (options.outputPath) outputFd = ::open(options.outputPath->c_str(), O_WRONLY);
   if (inputFd < 0) inputFd = ::open("/dev/null", O_RDONLY);
+  if (outputFd < 0) ::_exit(126);
   if (inputFd < 0 || ::dup2(inputFd, 0) < 0 || ::dup2(outputFd, 1) < 0 || ::dup2(errorsFd, 2) < 0 ||
       ::chdir(options.folder.c_str()) != 0)
     ::_exit(126);

@@ -23,6 +23,7 @@ struct ChildOptions {
   bool inputClosed = false;                   // no stdin at all: descriptor 0 not open
   bool outputClosed = false;                  // no stdout: descriptor 1 not open
   std::optional<std::string> inputAndOutput;  // the file at this path as stdin and, appended to, stdout
+  std::optional<std::string> outputPath;      // stdout written to this path (/dev/full, say)
   std::optional<std::string> preload;         // a library loaded into the child before all others
 };
 

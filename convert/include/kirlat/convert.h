@@ -62,11 +62,12 @@ class IoError : public std::runtime_error {
 // error 32"); empty for the numbers whose message says it already ("File not found").
 std::string ErrorNumberWords(int number);
 
-// An escape whose three digit characters are not a hexadecimal number. The number text is "$"
-// and those three characters, as the message shows them.
+// An escape whose three digit characters are not a hexadecimal number: "Line 3: '$4g0' is not a
+// valid integer value". The number text is "$" and those three characters, as the message shows
+// them; lines are counted as for NoSuchCharacterError.
 class NumberFormatError : public std::runtime_error {
  public:
-  explicit NumberFormatError(const std::string& numberText);
+  NumberFormatError(std::size_t line, const std::string& numberText);
 };
 
 // A file that cannot be converted without destroying it: its backup name is its own name.
