@@ -16,7 +16,7 @@
 #include "convert/decoded_text.h"
 #include "convert/escape_decoding.h"
 #include "convert/escape_encoding.h"
-#include "convert/file.h"
+#include "convert/files/file.h"
 #include "convert/short_line_merging.h"
 #include "convert/utf8_sequences.h"
 #include "tests/support/temp_folder.h"
@@ -33,13 +33,13 @@ std::size_t documentSize = 16 << 20;
 // One pass from file to file; the size of the input.
 template <typename Pass>
 std::size_t RunOnce(const std::string& from, const std::string& to, Pass pass) {
-  File input = File::Open(from, O_RDONLY);
-  File output = File::Open(to, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  File input = File::OpenToRead(from);
+  File output = File::OpenToWrite(to);
   TextInput in(input);
   TextOutput out(output);
   pass(in, out);
   out.Flush();
-  return static_cast<std::size_t>(input.Status().st_size);
+  return static_cast<std::size_t>(input.Status().size);
 }
 
 void Decode1251(TextInput& in, TextOutput& out) { kirlat::DecodeEscapes(in, out, kirlat::CodePage::ForNumber(1251)); }

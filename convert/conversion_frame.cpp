@@ -1,15 +1,15 @@
 #include "conversion_frame.h"
 
-#include <pthread.h>
-
-#include <csignal>
 #include <algorithm>
-#include <cerrno>
 
-#include "conversion_files.h"
+#include "convert/files/document_file.h"
+#include "convert/files/ending_held_back.h"
+#include "convert/files/error_numbers.h"
+#include "convert/files/file_names.h"
+#include "convert/files/file_system.h"
+#include "convert/files/replacement.h"
+#include "convert/files/working_file.h"
 #include "end_mark_warning.h"
-#include "file_names.h"
-#include "io_error.h"
 
 namespace kirlat {
 
@@ -42,21 +42,19 @@ struct ConversionPaths {
 // locked, but a program that knows nothing of locks may have put another file under its name
 // meanwhile (an editor saving it) or written into it, and so may another conversion in the moment
 // between our open and our lock. Our result, made from the old content, must not go over that.
-void EnsureUnchanged(const ConversionPaths& paths, const struct stat& original) {
-  struct stat now;
-  const auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
-  if (StatusOf(paths.document, now, true) != 0 || !SameFile(now, original) || now.st_size != original.st_size ||
-      !same(now.st_mtim, original.st_mtim) || !same(now.st_ctim, original.st_ctim))
+void EnsureUnchanged(const ConversionPaths& paths, const FileStatus& original) {
+  const auto now = StatusOf(paths.document, true);
+  if (!now || !SameFile(*now, original) || now->size != original.size || now->modified != original.modified ||
+      now->changed != original.changed)
     throw DocumentReplacedError();
 }
 
 // The same once the backup's name was added to the document's file, which moved its change time,
 // as another run may move it again by taking a shared backup name from it: the name still leads to
 // the file, and its content is still the one we read.
-void EnsureStillUnchanged(const ConversionPaths& paths, const struct stat& original) {
-  struct stat now;
-  if (StatusOf(paths.document, now, true) != 0 || !SameFile(now, original) || now.st_size != original.st_size ||
-      now.st_mtim.tv_sec != original.st_mtim.tv_sec || now.st_mtim.tv_nsec != original.st_mtim.tv_nsec)
+void EnsureStillUnchanged(const ConversionPaths& paths, const FileStatus& original) {
+  const auto now = StatusOf(paths.document, true);
+  if (!now || !SameFile(*now, original) || now->size != original.size || now->modified != original.modified)
     throw DocumentReplacedError();
 }
 
@@ -69,9 +67,8 @@ File OpenDocument(const ConversionPaths& paths) {
     EnsureUnchanged(paths, document.Status());
     return document;
   } catch (const IoError& error) {
-    struct stat status;
     if (error.Number() == error_number::kFileNotFound &&
-        (HeldByAnother(paths.backup) || StatusOf(paths.document, status, true) == 0))
+        (HeldByAnother(paths.backup) || StatusOf(paths.document, true).has_value()))
       throw IoError(error_number::kSharingViolation);
     throw;
   }
@@ -97,29 +94,10 @@ void RestoreFromBackup(const ConversionPaths& paths) {
 // A backup the user made read-only is protected, as on the system the backups come from: it stays,
 // and the conversion stops (error 183) before anything has changed; so does a folder of its name.
 void EnsureBackupReplaceable(const std::string& backup) {
-  struct stat status;
-  if (StatusOf(backup, status, false) != 0) return;
-  if (S_ISDIR(status.st_mode) || (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0))
+  const auto status = StatusOf(backup, false);
+  if (status && (status->kind == FileKind::kFolder || (status->kind == FileKind::kRegular && status->readOnly)))
     throw IoError(error_number::kAlreadyExists);
 }
-
-// The signals by which a user or the system ends a program; held back while names are in flux, so
-// that such an ending never comes between the steps that belong together.
-class EndingSignalsHeld {
- public:
-  EndingSignalsHeld() {
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
-    pthread_sigmask(SIG_BLOCK, &ending, &previous_);
-  }
-  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 // Where the file system has no second names for a file: the result steps aside, the document
 // becomes the backup, and the result takes the document's name, or the document gets its name
@@ -142,16 +120,11 @@ void ReplaceByRenames(const ConversionPaths& paths, WorkingFile& result) {
 // run can put its file between: at every moment the document's name holds the previous content or
 // the new one, and the previous content always has a name the user knows.
 void ReplaceWithBackup(const ConversionPaths& paths, File& document, WorkingFile& result,
-                       const struct stat& original) {
-  if (const int error = result.Content().TryTakeOwnerOf(original)) {
-    if (error == EPERM) throw ForeignOwnerError();
-    ThrowIoError(error, paths.document);
-  }
-  result.Content().TakeModeOf(original);
-  result.Content().TakeExtendedAttributesOf(document);
+                       const FileStatus& original) {
+  TakeAccessOf(result.Content(), document);
   EnsureUnchanged(paths, original);
   EnsureBackupReplaceable(paths.backup);
-  const EndingSignalsHeld held;
+  const EndingHeldBack held;
   if (!KeepAsBackup(document, paths.backup, paths.folder)) return ReplaceByRenames(paths, result);
   // An editor may have saved the document while the backup was made.
   EnsureStillUnchanged(paths, original);
@@ -167,7 +140,7 @@ struct DocumentRead {
 
 // Runs `pass` from the document into the result, whose content is then flushed to the disk; what
 // the pass and the document's end have to tell.
-Warnings RunPass(const Pass& pass, File& document, const struct stat& original, DocumentRead& read, File& result) {
+Warnings RunPass(const Pass& pass, File& document, const FileStatus& original, DocumentRead& read, File& result) {
   TextInput input(
       [&](char* buffer, std::size_t size) {
         const std::size_t count = document.Read(buffer, size);
@@ -180,7 +153,7 @@ Warnings RunPass(const Pass& pass, File& document, const struct stat& original, 
   Warnings warnings = pass(input, output);
   output.Close();
   if (const auto mark = input.EndMark())
-    AddEndMarkWarning(*mark, static_cast<std::uint64_t>(original.st_size) - *mark - 1, true, warnings);
+    AddEndMarkWarning(*mark, original.size - *mark - 1, true, warnings);
   return warnings;
 }
 
@@ -255,7 +228,7 @@ Warnings FlushFolder(const std::string& folder) {
 Warnings ConvertInPlace(const std::string& path, const Pass& pass, const Pass& textOnFailure) {
   const ConversionPaths paths(path);
   File document = OpenDocument(paths);
-  const struct stat original = document.Status();
+  const FileStatus original = document.Status();
   RefuseOwnBackup(paths);
 
   // Both stay open, and so locked, until the conversion is done. A result that is the text to keep

@@ -3,9 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "include/kirlat/convert.h"
-#include "text_input.h"
-#include "text_output.h"
+#include <kirlat/convert.h>
+
+#include "convert/text_input.h"
+#include "convert/text_output.h"
 
 namespace kirlat {
 

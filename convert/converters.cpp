@@ -1,12 +1,5 @@
 #include <kirlat/convert.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <pthread.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cerrno>
 #include <cstdio>
 
 #include <exception>
@@ -20,8 +13,8 @@
 #include "end_mark_warning.h"
 #include "escape_decoding.h"
 #include "escape_encoding.h"
-#include "file.h"
-#include "io_error.h"
+#include "convert/files/error_numbers.h"
+#include "convert/files/file.h"
 #include "short_line_merging.h"
 
 namespace kirlat {
@@ -169,8 +162,8 @@ struct Streams {
   File sink;
 
   Streams(int input, int output) : source(File::Duplicate(input, kStream)), sink(File::Duplicate(output, kStream)) {
-    const struct stat in = source.Status(), out = sink.Status();
-    if (S_ISREG(out.st_mode) && SameFile(in, out)) throw SameStreamsError();
+    const FileStatus in = source.Status(), out = sink.Status();
+    if (out.kind == FileKind::kRegular && SameFile(in, out)) throw SameStreamsError();
   }
 };
 
@@ -179,29 +172,20 @@ Warnings Filter(int input, int output, const Pass& pass) {
   return Filter(streams.source, streams.sink, pass);
 }
 
-// The decoder's writes into a pipe whose reader has gone fail with EPIPE instead of raising SIGPIPE,
-// which would end the whole program; the signal, directed at this thread, dies with it.
-void BlockBrokenPipeSignal() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-}
-
 // The decoding pass and the merge pass run side by side, joined by a pipe, so that a stream of any
 // length is converted with the memory of the two passes alone. A failure of either ends both: the
 // decoder's error after the merge has written what came before it, the merge's at once.
 Warnings FilterDecodedAndMerged(int input, int output, const Pass& decoder, const Pass& merger) {
   Streams streams(input, output);
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) ThrowIoError(errno, kStream);
-  File decodedIn = File::Adopt(ends[0], kStream);
-  File decodedOut = File::Adopt(ends[1], kStream);
+  std::pair<File, File> ends = File::Pipe(kStream);
+  File decodedIn = std::move(ends.first);
+  File decodedOut = std::move(ends.second);
 
   std::exception_ptr decodingError;
   Warnings warnings;
   std::thread decoding([&] {
-    BlockBrokenPipeSignal();
+    // The merge's end of the pipe goes with a failure of the merge: the decoder then fails too.
+    FailWritesToBrokenPipesOnThisThread();
     try {
       warnings = Filter(streams.source, decodedOut, decoder);
     } catch (...) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "file.h"
+#include "convert/files/file.h"
 #include "line_counting.h"
 
 namespace kirlat {

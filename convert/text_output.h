@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "file.h"
+#include "convert/files/file.h"
 
 namespace kirlat {
 

@@ -10,9 +10,9 @@
 
 #include <kirlat/convert.h>
 
-#include "convert/file_names.h"
-#include "convert/io_error.h"
-#include "convert/system_calls.h"
+#include "convert/files/file_names.h"
+#include "convert/files/error_numbers.h"
+#include "convert/files/system_calls.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat {

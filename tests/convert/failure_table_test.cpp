@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/file_names.h"
+#include "convert/files/file_names.h"
 #include "convert/text_output.h"
 #include "frame_checks.h"
 #include "tests/support/documents.h"

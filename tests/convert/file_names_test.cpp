@@ -1,4 +1,4 @@
-#include "convert/file_names.h"
+#include "convert/files/file_names.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "convert/file_names.h"
+#include "convert/files/file_names.h"
 #include "frame_checks.h"
 #include "system_call_script.h"
 

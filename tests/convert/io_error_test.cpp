@@ -2,7 +2,8 @@
 // from the messages ("I/O error 32"), so the situations they meet must give exactly those, and no
 // other errno may pass for one of them.
 
-#include "convert/io_error.h"
+#include "convert/files/error_numbers.h"
+#include "convert/files/posix/errno_numbers.h"
 
 #include <gtest/gtest.h>
 

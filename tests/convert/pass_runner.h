@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "convert/file.h"
+#include "convert/files/file.h"
 #include "tests/support/shown_bytes.h"
 #include "convert/text_input.h"
 #include "convert/text_output.h"
@@ -20,8 +20,8 @@ using TextPass = std::function<void(TextInput& input, TextOutput& output)>;
 inline std::string RunPass(const TextPass& pass, const std::string& bytes) {
   TempFolder folder;
   folder.Write("in", bytes);
-  File in = File::Open(folder / "in", O_RDONLY);
-  File out = File::Open(folder / "out", O_WRONLY | O_CREAT | O_EXCL, 0600);
+  File in = File::OpenToRead(folder / "in");
+  File out = File::OpenToWrite(folder / "out");
   {
     TextInput input(in);
     TextOutput output(out);

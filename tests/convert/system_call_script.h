@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/system_calls.h"
+#include "convert/files/system_calls.h"
 
 namespace kirlat::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/file.h"
+#include "convert/files/file.h"
 #include "convert/text_input.h"
 #include "convert/text_output.h"
 #include "tests/convert/pass_runner.h"
@@ -26,7 +26,7 @@ class OpenInput {
  public:
   explicit OpenInput(const std::string& bytes) {
     folder_.Write("in", bytes);
-    file_ = File::Open(folder_ / "in", O_RDONLY);
+    file_ = File::OpenToRead(folder_ / "in");
     input_.emplace(file_);
   }
   TextInput& operator*() { return *input_; }
@@ -214,7 +214,7 @@ TEST(TextInput, MixedReadingAgreesWithTheText) {
 // A TextOutput on a real file; Written() closes it and returns the file's content.
 class OpenOutput {
  public:
-  OpenOutput() : file_(File::Open(folder_ / "out", O_WRONLY | O_CREAT | O_EXCL, 0600)), output_(file_) {}
+  OpenOutput() : file_(File::OpenToWrite(folder_ / "out")), output_(file_) {}
   TextOutput* operator->() { return &output_; }
   std::string Written() {
     output_.Close();

@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "convert/file.h"
+#include "convert/files/file.h"
+#include "convert/files/posix/file_calls.h"
 
 namespace kirlat::fuzzing {
 
@@ -25,7 +26,7 @@ class MemoryFile {
   MemoryFile& operator=(const MemoryFile&) = delete;
 
   // A new open file description of its own, as the engine opens files by name.
-  File Open(int flags) const { return File::Open("/proc/self/fd/" + std::to_string(fd_), flags); }
+  File Open(int flags) const { return posix::Open("/proc/self/fd/" + std::to_string(fd_), flags); }
 
   std::string Content() const {
     std::string content;

@@ -1,12 +1,4 @@
-#include "io_error.h"
-
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include "file.h"
-#include "file_names.h"
+#include "convert/files/error_numbers.h"
 
 namespace kirlat {
 
@@ -52,55 +44,6 @@ std::string ErrorNumberWords(int number) {
     case kCantResolveFilename: return "Too many levels of symbolic links.";
     default: return {};
   }
-}
-
-namespace {
-
-bool FolderExists(const std::string& path) {
-  struct stat status;
-  return StatusOf(FolderOf(path), status, true) == 0 && S_ISDIR(status.st_mode);
-}
-
-}  // namespace
-
-int ErrorNumberFromErrno(int err, const std::string& path) {
-  using namespace error_number;
-  switch (err) {
-    case ENOENT: return FolderExists(path) ? kFileNotFound : kPathNotFound;
-    case ENOTDIR: return kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return kAccessDenied;
-    case EMFILE:
-    case ENFILE: return kTooManyOpenFiles;
-    case ENOMEM: return kNotEnoughMemory;
-    case EWOULDBLOCK:
-    case EBUSY:
-    case ETXTBSY: return kSharingViolation;
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT: return kDiskFull;
-    case EEXIST:
-    case ENOTEMPTY: return kAlreadyExists;
-    case ENAMETOOLONG: return kFilenameTooLong;
-    case EXDEV: return kNotSameDevice;
-    case EINVAL: return kInvalidParameter;
-    case EPIPE: return kBrokenPipe;
-    case EIO: return kIoDevice;
-    case ELOOP: return kCantResolveFilename;
-    case EBADF: return kInvalidHandle;
-    case EOPNOTSUPP:
-    case ENOSYS: return kNotSupported;
-    case ETIMEDOUT: return kTimeout;
-    default: return kGeneralFailure;
-  }
-}
-
-void ThrowIoError(int err, const std::string& path) {
-  const int number = ErrorNumberFromErrno(err, path);
-  if (number == error_number::kGeneralFailure) throw IoError(number, std::strerror(err));
-  throw IoError(number);
 }
 
 }  // namespace kirlat

@@ -1,4 +1,4 @@
-#include "file_names.h"
+#include "convert/files/file_names.h"
 
 namespace kirlat {
 

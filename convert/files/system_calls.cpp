@@ -1,4 +1,4 @@
-#include "system_calls.h"
+#include "convert/files/system_calls.h"
 
 #include <atomic>
 

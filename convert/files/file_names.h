@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "include/kirlat/convert.h"
+#include <kirlat/convert.h>
 
 namespace kirlat {
 

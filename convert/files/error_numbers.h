@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "include/kirlat/convert.h"
+#include <kirlat/convert.h>
 
 namespace kirlat {
 
@@ -31,12 +31,8 @@ inline constexpr int kCantResolveFilename = 1921;
 
 std::string IoErrorMessage(int number);
 
-// The one place where the system's errno becomes one of our error numbers. A missing entry is
-// "File not found" when its folder exists, and "Invalid filename" when a folder of the path is
-// missing; an errno without a counterpart is a general failure, and its IoError carries the
-// system's words for it.
-int ErrorNumberFromErrno(int err, const std::string& path);
-
-[[noreturn]] void ThrowIoError(int err, const std::string& path);
+// The IoError of a failed call on `path`, from the error the system reported for it: an errno, or
+// on Windows its own code. Each platform maps its errors in one place.
+[[noreturn]] void ThrowIoError(int systemError, const std::string& path);
 
 }  // namespace kirlat
