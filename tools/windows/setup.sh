@@ -31,6 +31,8 @@ windows_packages+=(googletest)
 windows_packages+=(wine wine64 fonts-wine fonts-dejavu-core)
 # A display for windows and widget tests: without one, Qt programs hang under Wine.
 windows_packages+=(xvfb xauth)
+# Qt's Russian words for its own dialogs: .qm files, the same for Windows as for Linux.
+windows_packages+=(qt6-translations-l10n)
 # The installer and the zip of the program, later.
 windows_packages+=(nsis zip unzip)
 
@@ -54,15 +56,17 @@ windows_install_missing() {
 windows_build_gtest() {
   local version stamp work=$windows_dir/gtest-work
   version=$(dpkg-query -W -f='${Version}' googletest)
-  stamp="googletest $version for x86_64-w64-mingw32, $(sha256sum <"$windows_toolchain" | cut -c1-16)"
+  stamp="googletest $version for x86_64-w64-mingw32 in C++20, $(sha256sum <"$windows_toolchain" | cut -c1-16)"
   [[ -f $windows_gtest/kirlat-gtest.stamp && $(<"$windows_gtest/kirlat-gtest.stamp") == "$stamp" ]] &&
     return 0
   echo "building GoogleTest $version for Windows" >&2
   rm -rf "$work" "$windows_gtest"
   # The -static of the toolchain links the C++ run-time into every test program, so gtest need not
-  # be a DLL: static libraries, like Debian's.
+  # be a DLL: static libraries, like Debian's. In C++20, the project's language, so that its printers
+  # of char8_t strings are there for the tests' u8 paths.
   nice cmake -S /usr/src/googletest -B "$work" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$windows_gtest" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_CXX_STANDARD=20 \
     >"$windows_dir/gtest-build.log" 2>&1 &&
     nice cmake --build "$work" --parallel "$(windows_jobs)" >>"$windows_dir/gtest-build.log" 2>&1 &&
     cmake --install "$work" >>"$windows_dir/gtest-build.log" 2>&1 ||
@@ -90,7 +94,17 @@ windows_wine_prefix=${windows_wine_prefix:-$windows_dir/wine}
 # What every Windows program here runs with; wine-run.sh gives the reasons.
 windows_wine_environment() {
   export WINEPREFIX=$windows_wine_prefix
-  export WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml=" QT_FORCE_STDERR_LOGGING=1
+  # The offscreen platform draws with FreeType from a folder of fonts, by default Qt's lib/fonts,
+  # which has none: DejaVu's, which has Cyrillic.
+  export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-/usr/share/fonts/truetype/dejavu}
+  # Wine gives a Windows program no variable whose name starts with QT_ (they would be Linux Qt's
+  # settings), but gives it WINEQT_X as QT_X: QT_QPA_PLATFORM=offscreen, say, reaches the program
+  # only so.
+  local name
+  while read -r name; do
+    export "WINE$name=${!name}"
+  done < <(compgen -e | grep '^QT_' || true)
 }
 
 # A Unix path as Windows names it under Wine: Z: is the root folder.
@@ -100,26 +114,23 @@ windows_wine_path() {
   printf 'Z:%s\n' "${path//\//\\}"
 }
 
-# Makes the prefix when it is missing (wineboot -i, 10 to 20 s) and starts its wineserver when none
-# runs: persistent with "forever", else lingering 30 s after its last program, so that the next
-# program does not start a server again. Wine's own processes (wineserver, services.exe, explorer.exe)
-# get no stdin, stdout or stderr of the caller's: ctest reads a test's output until every process
-# that holds the pipe has closed it, and these live on. Under a lock: ctest starts tests at once.
+# Starts the prefix's wineserver when none runs, persistent "forever" or else lingering 30 s after
+# its last program (so that the next program finds it), and then boots the prefix (wineboot -i:
+# makes it when missing, 10 to 20 s, else about a second). Booting is what the first program of a
+# new server would do itself, and Wine's own processes that it starts (services.exe, plugplay.exe,
+# rpcss.exe...) keep that program's stderr: ctest and gtest_discover_tests read a program's output
+# until every process that holds it has closed it, and these live as long as the server. So they
+# are started here, with no stdin, stdout or stderr of anyone's, and no descriptor of the lock,
+# which ctest's programs, started at once, take in turn.
 windows_wine_ready() {
   local linger=-p30
   [[ ${1:-} == forever ]] && linger=-p
   mkdir -p "$WINEPREFIX"
   (
     flock 9
-    # A server that runs already says so and exits: the check costs one start of wineserver. The
-    # lock's descriptor is closed for Wine's processes, or they would hold the lock as long as
-    # they live.
-    wineserver "$linger" </dev/null >/dev/null 2>&1 9>&- || true
-    # The registry reaches the disk only when the server saves it: a mark of our own says that
-    # wineboot has made the prefix.
-    if [[ ! -f $WINEPREFIX/.kirlat-made ]]; then
+    # Exit status 0: a new server; 2: one runs already.
+    if wineserver "$linger" </dev/null >/dev/null 2>&1 9>&-; then
       wineboot -i </dev/null >/dev/null 2>&1 9>&-
-      touch "$WINEPREFIX/.kirlat-made"
     fi
   ) 9>"$WINEPREFIX/.kirlat-lock"
 }

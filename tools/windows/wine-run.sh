@@ -10,7 +10,12 @@
 # - WINEDEBUG=-all: Wine's own messages (and Debian's wrapper's hint that wine32 is missing)
 #   would land in the stderr that the tests compare;
 # - LC_ALL=C.UTF-8: under C, or a locale that is not generated, Wine cannot open Cyrillic names;
-# - WINEDLLOVERRIDES: no offer to download Mono or Gecko, a dialog that nobody would answer.
+# - WINEDLLOVERRIDES: no offer to download Mono or Gecko, a dialog that nobody would answer;
+# - QT_FORCE_STDERR_LOGGING=1: a Qt program with no console (its streams are pipes or files) sends
+#   its messages, and QtTest its whole report, to OutputDebugString, which nobody reads here;
+# - QT_QPA_FONTDIR, unless given: DejaVu's fonts for the offscreen platform, which has none else;
+# - every QT_ variable (QT_QPA_PLATFORM, say) also as WINEQT_: Wine passes no QT_ variable of the
+#   Linux side to a Windows program, and passes WINEQT_X as QT_X.
 # When the prefix or its wineserver is missing (a plain ctest, not windows.sh), both are made
 # here first, detached from this program's pipes: a wineserver or wineboot that a test's own wine
 # started would hold the test's stdout open, and ctest would wait for it.
