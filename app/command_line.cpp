@@ -1,7 +1,5 @@
 #include "app/command_line.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -9,6 +7,7 @@
 #include <string_view>
 
 #include "app/code_page_names.h"
+#include "app/file_lookup.h"
 
 namespace kirlat {
 
@@ -55,8 +54,8 @@ std::string Quoted(const std::string& word) { return "'" + word + "'"; }
 
 // A file the window can offer: a folder is not one, nor is a name that leads nowhere.
 bool NamesAFile(const std::string& name) {
-  struct stat status;
-  return ::stat(name.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+  const std::optional<FoundFile> found = LookUpFile(name);
+  return found && !found->folder;
 }
 
 // The first word is not an action: the arguments are files for the window, or a mistake.

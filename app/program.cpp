@@ -2,13 +2,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <utility>
 
 #include "app/conversion_run.h"
 #include "app/exit_status.h"
+#include "app/process_setup.h"
 #include "app/usage.h"
 #include "app/whole_write.h"
 #include "app/window_library.h"
@@ -17,17 +15,10 @@ namespace kirlat {
 
 namespace {
 
-// A write to a pipe whose reader has gone, or past the file size limit, then fails like any other
-// file operation: a message and exit status 1 rather than a silent end by signal.
-void IgnoreWriteSignals() {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-}
-
 // What the user asked to see: a full disk or a closed output fails the run, as it would fail cat.
 int Print(int fd, const std::string& text, int exitStatus) {
   if (WriteWhole(fd, text)) return exitStatus;
-  WriteWhole(STDERR_FILENO, "kirlat: write error: " + std::string(std::strerror(errno)) + "\n");
+  WriteWhole(STDERR_FILENO, "kirlat: write error: " + WriteFailureWords() + "\n");
   return exit_status::kConversionFailed;
 }
 
@@ -48,7 +39,7 @@ struct Run {
 int RunProgram(std::vector<std::string> arguments) { return RunCommandLine(ParseCommandLine(std::move(arguments))); }
 
 int RunCommandLine(const CommandLine& commandLine) {
-  IgnoreWriteSignals();
+  SetUpProcess();
   return std::visit(Run(), commandLine);
 }
 

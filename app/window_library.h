@@ -13,7 +13,7 @@ using WindowEntryPoint = int (*)(int count, const char* const* files);
 
 // Loads the window library, found beside the program or in its install place, and runs the window
 // through it with the files. Without a display, or when the library cannot be loaded, says so on
-// stderr and returns exit status 3.
+// stderr and returns exit status 3; so does the Windows build, which has no window yet.
 int RunWindowLibrary(const std::vector<std::string>& files);
 
 }  // namespace kirlat

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace kirlat {
 
@@ -15,5 +16,7 @@ bool WriteWhole(int fd, std::string_view text) {
   }
   return true;
 }
+
+std::string WriteFailureWords() { return std::strerror(errno); }
 
 }  // namespace kirlat

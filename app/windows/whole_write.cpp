@@ -1,0 +1,74 @@
+#include "app/whole_write.h"
+
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/windows/utf16.h"
+
+namespace kirlat {
+
+namespace {
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode;
+  return ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// The most one call is given, so that a count never overflows its DWORD.
+constexpr std::size_t kMostPerCall = 1 << 30;
+
+bool WriteToConsole(HANDLE console, std::wstring_view text) {
+  while (!text.empty()) {
+    DWORD written = 0;
+    if (!::WriteConsoleW(console, text.data(), static_cast<DWORD>(std::min(text.size(), kMostPerCall)), &written,
+                         nullptr) ||
+        written == 0)
+      return false;
+    text.remove_prefix(written);
+  }
+  return true;
+}
+
+bool WriteBytes(HANDLE file, std::string_view text) {
+  while (!text.empty()) {
+    DWORD written = 0;
+    if (!::WriteFile(file, text.data(), static_cast<DWORD>(std::min(text.size(), kMostPerCall)), &written, nullptr) ||
+        written == 0)
+      return false;
+    text.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteWhole(int fd, std::string_view text) {
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+    ::SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  if (text.empty()) return true;
+  return IsConsole(handle) ? WriteToConsole(handle, Utf16Of(text)) : WriteBytes(handle, text);
+}
+
+// In the user's language, as the system words it, without the full stop and line end that every
+// one of its messages ends with.
+std::string WriteFailureWords() {
+  const DWORD error = ::GetLastError();
+  wchar_t* words = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+      reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  if (length == 0) return "error " + std::to_string(error);
+  std::wstring text(words, length);
+  ::LocalFree(words);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L'.' || text.back() == L' '))
+    text.pop_back();
+  return Utf8Of(text);
+}
+
+}  // namespace kirlat
