@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Builds Kirlat for Windows 10 and later (x64) on this Debian machine with mingw-w64, and runs the
+# tests under Wine. Installs what is missing, builds Qt and GoogleTest for Windows from Debian's
+# source once (build-windows/qt, build-windows/gtest), then builds incrementally in build-windows/.
+#
+#   ./windows.sh          build, then run the tests under Wine
+#   ./windows.sh build    build only
+#
+# First the build's own machinery is built and tested on small programs (tests/windows, in
+# build-windows/smoke), then the project (build-windows/project): see the last step below.
+# Fails when a build or a test fails.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+case ${1:-test} in
+  test) run_tests=1 ;;
+  build) run_tests=0 ;;
+  *) echo "usage: $0 [build]" >&2; exit 2 ;;
+esac
+source "$root/tools/windows/setup.sh"
+windows_install_missing
+windows_build_qt
+windows_build_gtest
+
+# gtest_discover_tests lists each test program's cases by running it under Wine as it is built,
+# so the display and the wineserver are up from the first build to the last test, and stopped on
+# every path out.
+trap windows_session_stop EXIT
+windows_session_start
+mapfile -t toolchain < <(windows_toolchain_arguments)
+jobs=$(windows_jobs)
+
+# Configures FOLDER from SOURCE once, then builds the given targets (none: all) incrementally.
+windows_build() {
+  local folder=$1 source=$2; shift 2
+  if [[ ! -f $folder/CMakeCache.txt ]]; then
+    cmake -S "$source" -B "$folder" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+  nice cmake --build "$folder" --parallel "$jobs" ${1:+--target "$@"} >/dev/null ||
+    cmake --build "$folder" ${1:+--target "$@"} -- -j1   # again, one job at a time, to show the error plainly
+}
+
+summaries=$(mktemp)
+trap 'windows_session_stop; rm -f "$summaries"' EXIT
+trap 'exit 130' INT   # through the EXIT trap, so that Wine and the display stop on Ctrl-C too
+trap 'exit 143' TERM
+status=0
+windows_test() {
+  ((run_tests)) || return 0
+  (cd "$1" && ctest --output-on-failure --parallel "$jobs" --timeout 600) | tee -a "$summaries" || status=1
+}
+
+echo "--- the Windows build on small programs: console, GoogleTest, Qt Widgets, the DLLs imported"
+windows_build "$windows_dir/smoke" "$root/tests/windows"
+windows_test "$windows_dir/smoke"
+
+# --- The project. Its file layer is still POSIX-only, so today the whole project is configured
+# for Windows (which finds Qt and GoogleTest for Windows and checks every CMake file) and only the
+# sources that compile for Windows are built, each as its object file. Once the port is done,
+# ported=all builds every target and runs every test under Wine, as test.sh does on Linux.
+ported=(
+  convert/code_pages.cpp convert/decoded_text.cpp convert/escape_decoding.cpp
+  convert/escape_encoding.cpp convert/file_names.cpp convert/short_line_merging.cpp
+  convert/system_calls.cpp convert/text_input.cpp convert/text_output.cpp
+  convert/utf8_detection.cpp app/command_line.cpp app/conversion_run.cpp app/distinct_files.cpp
+  app/error_text.cpp app/file_lines.cpp app/usage.cpp app/whole_write.cpp app/main.cpp
+  tests/support/documents.cpp tests/convert/concurrent_conversions_test.cpp
+  tests/convert/file_names_test.cpp tests/convert/line_counting_test.cpp
+  tests/convert/long_line_merging_test.cpp tests/convert/plain_run_copying_test.cpp
+  tests/convert/round_trip_test.cpp tests/convert/short_line_merging_test.cpp
+  tests/convert/short_sequence_reading_test.cpp tests/convert/text_access_test.cpp
+  tests/shell/error_text_test.cpp tests/shell/file_lines_test.cpp tests/robust/convert_driver.cpp
+)
+echo "--- Kirlat for Windows"
+project=$windows_dir/project
+if [[ ${ported[*]} == all ]]; then
+  windows_build "$project" "$root"
+  windows_test "$project"
+else
+  if [[ ! -f $project/CMakeCache.txt ]]; then
+    cmake -S "$root" -B "$project" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+  fi
+  # Each source's object file, from its compile command's -o (the command comes before the file).
+  objects=()
+  for source in "${ported[@]}"; do
+    object=$(awk -v file="\"$root/$source\"" '
+               $1 == "\"command\":" { match($0, / -o [^ ]+/); output = substr($0, RSTART + 4, RLENGTH - 4) }
+               $1 == "\"file\":" && $2 == file { print output; exit }' "$project/compile_commands.json")
+    [[ -n $object ]] || { echo "no object file for $source in $project" >&2; exit 1; }
+    objects+=("$object")
+  done
+  nice cmake --build "$project" --parallel "$jobs" --target "${objects[@]}" >/dev/null ||
+    cmake --build "$project" --target "${objects[@]}" -- -j1
+  echo "built for Windows: ${#ported[@]} of the project's sources (the port goes on)"
+fi
+
+if ((run_tests)); then
+  # One closing line for the runs, from their summaries "N% tests passed, F tests failed out of T".
+  passed=0 failed=0
+  while read -r _ _ f _ _ _ _ total; do
+    failed=$((failed + f)) passed=$((passed + total - f))
+  done < <(grep -o 'tests passed, [0-9]* tests failed out of [0-9]*' "$summaries" || true)
+  echo "windows total: $passed passed, $failed failed"
+fi
+exit "$status"
