@@ -76,7 +76,7 @@ void WorkingFile::MoveAside(const std::string& folder) {
   }
 }
 
-void WorkingFile::Replace(const std::string& path, const std::string& folder) {
+void WorkingFile::Replace(const std::string& path, const std::string& folder, File&) {
   if (name_.empty()) {
     const std::string transit = TransitName(folder, path);
     RemoveIfAbandoned(transit);

@@ -187,6 +187,7 @@ void File::DataSync() {
 }
 
 void File::Close() {
+  if (!IsOpen()) return;
   const HANDLE handle = HandleOf(*this);
   handle_ = kNoHandle;
   bool made = false;

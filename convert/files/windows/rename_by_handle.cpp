@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "convert/files/error_numbers.h"
 #include "convert/files/windows/win32.h"
 
 namespace kirlat::windows {
@@ -47,14 +48,20 @@ bool Unsupported(DWORD error) {
 
 }  // namespace
 
-bool RenameByHandle(const File& file, const std::string& current, const std::string& path, bool replace) {
-  return Checked(replace ? SystemCall::kRename : SystemCall::kLink, path, [&] {
-    if (!replace) return Rename(file, path, FileRenameInfo, 0);
+bool RenameByHandle(const File& file, const std::string& current, const std::string& path, File* replaced) {
+  return Checked(replaced ? SystemCall::kRename : SystemCall::kLink, path, [&] {
+    if (!replaced) return Rename(file, path, FileRenameInfo, 0);
     // The POSIX rename replaces a file that others hold open, as Linux does, where the older one
     // would refuse; where the system has none, the older one, still in one step.
     if (Rename(file, path, kFileRenameInfoEx, kReplaceIfExists | kPosixSemantics))
       return true;
     if (!Unsupported(::GetLastError())) return false;
+    // The file under the name was only read, and its lock is no longer needed: the result, locked
+    // too, takes its place now.
+    try {
+      replaced->Close();
+    } catch (const IoError&) {
+    }
     if (Rename(file, path, FileRenameInfo, TRUE)) return true;
     if (!Unsupported(::GetLastError())) return false;
     return ::ReplaceFileW(WidePath(path).c_str(), WidePath(current).c_str(), nullptr,

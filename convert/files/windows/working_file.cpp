@@ -5,6 +5,8 @@
 #include <sddl.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "convert/files/error_numbers.h"
 #include "convert/files/file_system.h"
@@ -19,18 +21,29 @@ using windows::FailLast;
 namespace {
 
 // Private to the user while it is written, as the document's own permissions come only once it is
-// whole: its owner alone may open it.
-class OwnerOnly {
+// whole: the user alone may open it, by the user's own account (not "the owner", which not every
+// implementation of the calls knows).
+class UserOnly {
  public:
-  OwnerOnly() {
-    ::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;OW)", SDDL_REVISION_1, &descriptor_,
-                                                           nullptr);
+  UserOnly() {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return;
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> user(size);
+    const bool known = ::GetTokenInformation(token, TokenUser, user.data(), size, &size);
+    ::CloseHandle(token);
+    wchar_t* sid = nullptr;
+    if (!known || !::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) return;
+    const std::wstring text = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
+    ::LocalFree(sid);
+    ::ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1, &descriptor_, nullptr);
     attributes_.nLength = sizeof attributes_;
     attributes_.lpSecurityDescriptor = descriptor_;
   }
-  ~OwnerOnly() { ::LocalFree(descriptor_); }
-  OwnerOnly(const OwnerOnly&) = delete;
-  OwnerOnly& operator=(const OwnerOnly&) = delete;
+  ~UserOnly() { ::LocalFree(descriptor_); }
+  UserOnly(const UserOnly&) = delete;
+  UserOnly& operator=(const UserOnly&) = delete;
 
   SECURITY_ATTRIBUTES* Attributes() { return descriptor_ ? &attributes_ : nullptr; }
 
@@ -42,7 +55,7 @@ class OwnerOnly {
 // Made new under a hidden name, marked to go when its handle closes, however the run ends, and
 // locked; others may read it, and rename or delete it as the document's own replacement does.
 File CreateHidden(const std::string& folder, const std::string& path, std::string& hiddenName) {
-  OwnerOnly privately;
+  UserOnly privately;
   for (int attempt = 1;; ++attempt) {
     hiddenName = HiddenName(folder);
     const HANDLE handle = windows::CheckedHandle(SystemCall::kCreateUnnamed, path, [&] {
@@ -81,10 +94,10 @@ WorkingFile::~WorkingFile() {
 namespace {
 
 // Renames the file, which stays ours until it is whole under its new name: it goes with the run
-// again where the rename fails.
-void RenameKept(File& file, std::string& name, const std::string& path, bool replace) {
+// again where the rename fails. `holder` is the file of that name that this run holds open, if any.
+void RenameKept(File& file, std::string& name, const std::string& path, File* holder) {
   if (!windows::SetDeleteOnClose(file, false)) FailLast(path);
-  if (!windows::RenameByHandle(file, name, path, replace)) {
+  if (!windows::RenameByHandle(file, name, path, holder)) {
     const DWORD error = ::GetLastError();
     windows::SetDeleteOnClose(file, true);
     ThrowIoError(static_cast<int>(error), path);
@@ -94,12 +107,12 @@ void RenameKept(File& file, std::string& name, const std::string& path, bool rep
 
 }  // namespace
 
-void WorkingFile::TakeName(const std::string& path) { RenameKept(file_, name_, path, false); }
+void WorkingFile::TakeName(const std::string& path) { RenameKept(file_, name_, path, nullptr); }
 
 void WorkingFile::MoveAside(const std::string& folder) {
   for (int attempt = 1;; ++attempt) {
     try {
-      RenameKept(file_, name_, HiddenName(folder), false);
+      RenameKept(file_, name_, HiddenName(folder), nullptr);
       windows::SetDeleteOnClose(file_, true);
       return;
     } catch (const IoError& error) {
@@ -108,7 +121,9 @@ void WorkingFile::MoveAside(const std::string& folder) {
   }
 }
 
-void WorkingFile::Replace(const std::string& path, const std::string&) { RenameKept(file_, name_, path, true); }
+void WorkingFile::Replace(const std::string& path, const std::string&, File& document) {
+  RenameKept(file_, name_, path, &document);
+}
 
 bool WorkingFile::KeepAs(const std::string& path) noexcept {
   try {
