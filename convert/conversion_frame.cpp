@@ -128,7 +128,7 @@ void ReplaceWithBackup(const ConversionPaths& paths, File& document, WorkingFile
   if (!KeepAsBackup(document, paths.backup, paths.folder)) return ReplaceByRenames(paths, result);
   // An editor may have saved the document while the backup was made.
   EnsureStillUnchanged(paths, original);
-  result.Replace(paths.document, paths.folder);
+  result.Replace(paths.document, paths.folder, document);
   result.Keep();
 }
 

@@ -56,7 +56,7 @@ class File {
   void Rewind();
   // The content on the disk: a result takes a document's name only once it is there.
   void DataSync();
-  // Releases the handle even when the close fails, and then throws.
+  // Releases the handle even when the close fails, and then throws; nothing where it is closed.
   void Close();
 
   // As INVALID_HANDLE_VALUE is on Windows.

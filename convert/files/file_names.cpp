@@ -2,9 +2,24 @@
 
 namespace kirlat {
 
+bool EndsFolderPart(char c) {
+#if defined(_WIN32)
+  return c == '/' || c == '\\' || c == ':';
+#else
+  return c == '/';
+#endif
+}
+
 std::string_view FolderPart(std::string_view path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+  std::size_t end = path.size();
+  while (end > 0 && !EndsFolderPart(path[end - 1])) --end;
+  return path.substr(0, end);
+}
+
+std::string InFolder(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && !EndsFolderPart(path.back())) path += '/';
+  return path + std::string(name);
 }
 
 std::string FolderOf(std::string_view path) {

@@ -7,8 +7,15 @@
 
 namespace kirlat {
 
-// The path up to and including its last '/'; empty for a bare file name.
+// Whether the byte ends a path's folder part: '/' everywhere; on Windows '\\' too, and the ':' of
+// a drive ("C:paper.tex" is paper.tex in drive C's current folder).
+bool EndsFolderPart(char c);
+
+// The path up to and including its last such byte; empty for a bare file name.
 std::string_view FolderPart(std::string_view path);
+
+// `name` in `folder`, as FolderOf gives it.
+std::string InFolder(std::string_view folder, std::string_view name);
 
 // The folder as a path the system can open: the folder part, or "." for a bare file name.
 std::string FolderOf(std::string_view path);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/files/file_status.h"
@@ -33,7 +34,7 @@ std::string LinkTarget(const std::string& path);
 // Makes the folder's entries durable, so renames in it survive a power failure.
 void SyncFolder(const std::string& folder);
 
-// The names in a folder, "." and ".." aside.
-std::vector<std::string> FolderEntries(const std::string& folder);
+// The names in a folder that start with `prefix`, "." and ".." aside.
+std::vector<std::string> FolderEntries(const std::string& folder, std::string_view prefix = {});
 
 }  // namespace kirlat

@@ -28,9 +28,10 @@ class WorkingFile {
   void TakeName(const std::string& path);
   // Takes a new hidden name in `folder`, freeing the one it had.
   void MoveAside(const std::string& folder);
-  // Takes the name `path` in one step, in place of the file that has it: a name of its own in
-  // `folder` first, where it has none.
-  void Replace(const std::string& path, const std::string& folder);
+  // Takes the name `path` in one step, in place of `document`, the file that has it and that this
+  // run holds open: a name of its own in `folder` first, where it has none. A system whose rename
+  // cannot replace a file held open has `document` closed first.
+  void Replace(const std::string& path, const std::string& folder, File& document);
   // The name it has now stays.
   void Keep() { kept_ = true; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,10 @@ class TempFolder {
 // The whole content of a file, byte for byte; throws when it cannot be read.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
+
+// Paths are UTF-8 strings, as the engine takes them: on Windows too, where a string alone would be
+// read in the system's ANSI code page.
+std::filesystem::path PathOf(const std::string& utf8);
+std::string Utf8Of(const std::filesystem::path& path);
 
 }  // namespace kirlat::testing

@@ -111,6 +111,7 @@ void File::DataSync() {
 }
 
 void File::Close() {
+  if (!IsOpen()) return;
   const int fd = std::exchange(handle_, kNoHandle);
   if (const int injected = ObserveSystemCall(SystemCall::kClose, path_); injected != 0 && injected != EINTR) {
     ::close(fd);

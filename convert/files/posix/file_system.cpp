@@ -79,7 +79,7 @@ void SyncFolder(const std::string& folder) {
     ThrowIoError(errno, folder);
 }
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
+std::vector<std::string> FolderEntries(const std::string& folder, std::string_view prefix) {
   if (const int injected = ObserveSystemCall(SystemCall::kListFolder, folder); injected != 0 && injected != EINTR)
     ThrowIoError(injected, folder);
   const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
@@ -88,7 +88,7 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   errno = 0;
   while (const dirent* const entry = ::readdir(listing.get())) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != ".." && name.starts_with(prefix)) names.emplace_back(name);
   }
   if (errno != 0) ThrowIoError(errno, folder);
   return names;

@@ -5,7 +5,7 @@
 #include "convert/files/error_numbers.h"
 #include "convert/files/file_system.h"
 #include "convert/files/posix/file_calls.h"
-#include "convert/files/posix/hidden_names.h"
+#include "convert/files/hidden_names.h"
 
 namespace kirlat {
 

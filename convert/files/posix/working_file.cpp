@@ -7,7 +7,9 @@
 #include "convert/files/error_numbers.h"
 #include "convert/files/file_system.h"
 #include "convert/files/posix/file_calls.h"
-#include "convert/files/posix/hidden_names.h"
+#include "convert/files/file_names.h"
+#include "convert/files/hidden_names.h"
+#include "convert/files/posix/transit_name.h"
 
 namespace kirlat {
 
@@ -20,14 +22,6 @@ namespace {
 bool UnnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
 bool CanNameUnnamedFiles() { return StatusOf("/proc/self/fd", true).has_value(); }
-
-void RemoveAbandonedHiddenFiles(const std::string& folder) {
-  try {
-    for (const std::string& name : FolderEntries(folder))
-      if (IsHiddenName(name)) RemoveIfAbandoned(InFolder(folder, name));
-  } catch (const IoError&) {
-  }
-}
 
 // Made and then locked, which are two steps: another run may take the file for an abandoned one in
 // between, and hold it a moment or remove its name. Another name is made then.
@@ -82,7 +76,7 @@ void WorkingFile::MoveAside(const std::string& folder) {
   }
 }
 
-void WorkingFile::Replace(const std::string& path, const std::string& folder) {
+void WorkingFile::Replace(const std::string& path, const std::string& folder, File&) {
   if (name_.empty()) {
     const std::string transit = TransitName(folder, path);
     RemoveIfAbandoned(transit);

@@ -1,0 +1,52 @@
+#include "convert/files/document_file.h"
+
+#include <windows.h>
+
+#include "convert/files/error_numbers.h"
+#include "convert/files/file_system.h"
+#include "convert/files/windows/win32.h"
+
+namespace kirlat {
+
+using windows::CheckedHandle;
+using windows::FailLast;
+
+SymbolicLinkError::SymbolicLinkError(const std::string& target)
+    : RefusedFileError("The file is a symbolic link to " + target + "; convert that file itself") {}
+
+File OpenDocumentFile(const std::string& path) {
+  // Others may read the document while it converts, and nobody may write it; deleting it or
+  // renaming it is left open, since the result could not take its name otherwise, and the
+  // conversion sees it happen (a file that is no longer the one read is never replaced). The link
+  // itself is opened, not what it leads to: it would be replaced by a file and its target left
+  // unconverted, so it is refused, naming the target.
+  const HANDLE handle = CheckedHandle(SystemCall::kOpen, path, [&] {
+    return ::CreateFileW(windows::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  });
+  if (handle == INVALID_HANDLE_VALUE) FailLast(path);
+  File document(windows::NativeOf(handle), path);
+  const FileStatus status = document.Status();
+  if (status.kind == FileKind::kLink) {
+    const std::string target = LinkTarget(path);
+    if (target.empty()) throw IoError(error_number::kCantResolveFilename);
+    throw SymbolicLinkError(target);
+  }
+  // A device (CON, NUL, a serial port) is no document, whatever its name says.
+  if (status.kind != FileKind::kRegular) throw IoError(error_number::kAccessDenied);
+  if (!windows::TryLockPastEnd(document, true)) FailLast(path);
+  return document;
+}
+
+bool HeldByAnother(const std::string& path) {
+  const HANDLE handle = CheckedHandle(SystemCall::kOpen, path, [&] {
+    return ::CreateFileW(windows::WidePath(path).c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  });
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const File file(windows::NativeOf(handle), path);
+  return !windows::TryLockPastEnd(file, false) && ::GetLastError() == ERROR_LOCK_VIOLATION;
+}
+
+}  // namespace kirlat
