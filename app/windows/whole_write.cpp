@@ -43,11 +43,17 @@ bool WriteBytes(HANDLE file, std::string_view text) {
   return true;
 }
 
+// The C run-time's handle for a descriptor; for 0, 1 or 2 of a program started without that handle
+// it is -2, which is no handle to write to but the pseudo handle of the current thread.
+bool IsOpenHandle(HANDLE handle) {
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && handle != reinterpret_cast<HANDLE>(-2);
+}
+
 }  // namespace
 
 bool WriteWhole(int fd, std::string_view text) {
   const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
-  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+  if (!IsOpenHandle(handle)) {
     ::SetLastError(ERROR_INVALID_HANDLE);
     return false;
   }

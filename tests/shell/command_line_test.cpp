@@ -1,7 +1,5 @@
 #include "app/command_line.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -140,7 +138,7 @@ namespace {
 TEST(CommandLine, FilesWithoutAnActionOpenTheWindow) {
   const testing::TempFolder folder;
   for (const char* name : {"a.tex", "b.tex", "c.txt", "fromsw", "-x.tex"}) folder.Write(name, "text");
-  ASSERT_EQ(::mkdir((folder / "texts").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(testing::PathOf(folder / "texts")));
   const std::string a = folder / "a.tex", b = folder / "b.tex", c = folder / "c.txt";
   const std::string missing = folder / "missing.tex", texts = folder / "texts";
   const ParseCase cases[] = {

@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
-#include "tests/shell/windows/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace kirlat {
 namespace {
 
-using testing::ScratchFolder;
 
 // Files without an action are for the window: a folder or a name of nothing is a mistake instead.
 TEST(CommandLine, FilesForTheWindowAreFilesNotFoldersInAnyLetterCase) {
-  ScratchFolder folder;
+  const testing::TempFolder folder;
   folder.Write("статья.tex", "a");
-  folder.MakeFolder("глава");
+  ASSERT_TRUE(std::filesystem::create_directory(testing::PathOf(folder / "глава")));
   EXPECT_EQ(ParseCommandLine({folder / "статья.tex", folder / "СТАТЬЯ.TEX"}),
             CommandLine(OpenWindow{{folder / "статья.tex", folder / "СТАТЬЯ.TEX"}}));
   EXPECT_EQ(ParseCommandLine({folder / "статья.tex", folder / "глава"}),

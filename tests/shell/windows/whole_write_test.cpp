@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/windows/utf16.h"
-#include "tests/shell/windows/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace kirlat {
 namespace {
@@ -53,7 +53,7 @@ TEST(WholeWrite, IntoAPipeEachLineIsOneWriteOfItsUtf8Bytes) {
 }
 
 TEST(WholeWrite, IntoAFileTheUtf8Bytes) {
-  const testing::ScratchFolder folder;
+  const testing::TempFolder folder;
   {
     const Descriptor file(::CreateFileW(testing::PathOf(folder / "errors.txt").c_str(), GENERIC_WRITE, 0, nullptr,
                                         CREATE_NEW, 0, nullptr));

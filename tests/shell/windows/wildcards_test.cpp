@@ -4,21 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/shell/windows/scratch_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace kirlat {
 namespace {
 
 using Arguments = std::vector<std::string>;
-using testing::ScratchFolder;
+using testing::TempFolder;
+
+void MakeFolder(const std::string& path) { ASSERT_TRUE(std::filesystem::create_directory(testing::PathOf(path))); }
 
 // The current folder, for the arguments without one, and back to where it was afterwards.
 class InFolder {
  public:
-  explicit InFolder(const ScratchFolder& folder) : previous_(std::filesystem::current_path()) {
+  explicit InFolder(const TempFolder& folder) : previous_(std::filesystem::current_path()) {
     std::filesystem::current_path(testing::PathOf(folder.Path()));
   }
   InFolder(const InFolder&) = delete;
@@ -30,15 +33,15 @@ class InFolder {
 };
 
 TEST(Wildcards, ExpandInTheirFolderInNameOrder) {
-  ScratchFolder folder;
+  TempFolder folder;
   for (const char* name : {"c.tex", "B.tex", "a.tex", "ab.tex", "notes.txt", "статья.tex", "Статья 2.TEX",
                            "paper.texx", "paper.tex~"})
-    folder.Write(name);
-  folder.MakeFolder("texts");
-  folder.Write("texts\\y.tex");
-  folder.Write("texts\\x.tex");
-  folder.MakeFolder("глава");
-  folder.Write("глава\\п.tex");
+    folder.Write(name, "");
+  MakeFolder(folder / "texts");
+  folder.Write("texts/y.tex", "");
+  folder.Write("texts/x.tex", "");
+  MakeFolder(folder / "глава");
+  folder.Write("глава/п.tex", "");
   const InFolder here(folder);
   struct Case {
     Arguments given, expanded;
@@ -74,10 +77,10 @@ TEST(Wildcards, ExpandInTheirFolderInNameOrder) {
 
 // "*" is any name, hidden ones too, as on Windows' own command lines, but "." and ".." are none.
 TEST(Wildcards, AStarAloneIsEveryNameButTheFolderItselfAndItsParent) {
-  ScratchFolder folder;
-  folder.Write("b.tex");
-  folder.Write(".hidden");
-  folder.MakeFolder("a");
+  TempFolder folder;
+  folder.Write("b.tex", "");
+  folder.Write(".hidden", "");
+  MakeFolder(folder / "a");
   const InFolder here(folder);
   EXPECT_EQ(WithWildcardsExpanded({"*"}), (Arguments{".hidden", "a", "b.tex"}));
   EXPECT_EQ(WithWildcardsExpanded({"a\\*"}), (Arguments{"a\\*"}));
