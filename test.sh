@@ -8,7 +8,9 @@ source "$root/tools/setup.sh"
 summaries=$(mktemp)
 trap 'rm -f "$summaries"' EXIT
 status=0
-(cd "$root/build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600) | tee -a "$summaries" || status=1
+# All but the tests of the Windows build's program, which windows.sh runs once it has built it.
+(cd "$root/build" && ctest --label-exclude windows --output-on-failure --parallel "$(nproc)" --timeout 600) |
+  tee -a "$summaries" || status=1
 echo "--- with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers"
 "$root/tools/sanitize.sh" | tee -a "$summaries" || status=1
 # What the robustness tests and the fuzzers counted: kill points, concurrent runs, fuzz inputs.

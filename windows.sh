@@ -44,9 +44,11 @@ trap 'windows_session_stop; rm -f "$summaries"' EXIT
 trap 'exit 130' INT   # through the EXIT trap, so that Wine and the display stop on Ctrl-C too
 trap 'exit 143' TERM
 status=0
+# Runs the tests of the build in FOLDER, under Wine; ctest's own options may follow.
 windows_test() {
   ((run_tests)) || return 0
-  (cd "$1" && ctest --output-on-failure --parallel "$jobs" --timeout 600) | tee -a "$summaries" || status=1
+  local folder=$1; shift
+  (cd "$folder" && ctest --output-on-failure --parallel "$jobs" --timeout 600 "$@") | tee -a "$summaries" || status=1
 }
 
 echo "--- the Windows build on small programs: console, GoogleTest, Qt Widgets, the DLLs imported"
@@ -62,7 +64,7 @@ ported=(
   convert/escape_encoding.cpp convert/file_names.cpp convert/short_line_merging.cpp
   convert/system_calls.cpp convert/text_input.cpp convert/text_output.cpp
   convert/utf8_detection.cpp app/command_line.cpp app/conversion_run.cpp app/distinct_files.cpp
-  app/error_text.cpp app/file_lines.cpp app/usage.cpp app/whole_write.cpp app/main.cpp
+  app/error_text.cpp app/file_lines.cpp app/usage.cpp app/main.cpp
   tests/support/documents.cpp tests/convert/concurrent_conversions_test.cpp
   tests/convert/file_names_test.cpp tests/convert/line_counting_test.cpp
   tests/convert/long_line_merging_test.cpp tests/convert/plain_run_copying_test.cpp
@@ -92,6 +94,19 @@ else
   nice cmake --build "$project" --parallel "$jobs" --target "${objects[@]}" >/dev/null ||
     cmake --build "$project" --target "${objects[@]}" -- -j1
   echo "built for Windows: ${#ported[@]} of the project's sources (the port goes on)"
+  # The command line is whole: kirlat.exe, and the shell's tests under Wine.
+  windows_build "$project" "$root" kirlat shell_tests
+  windows_test "$project" --label-regex shell
+fi
+
+# kirlat.exe under Wine against the Linux build's program on the same input (tests/windows_e2e):
+# test programs of the Linux build, which start kirlat.exe through tools/windows/wine-run.sh.
+if ((run_tests)); then
+  echo "--- kirlat.exe against build/kirlat"
+  targets="kirlat windows_e2e_tests"
+  source "$root/tools/setup.sh"
+  (cd "$root/build" && KIRLAT_WINDOWS_PROGRAM=$project/kirlat.exe \
+     ctest --label-regex windows --output-on-failure --parallel "$jobs" --timeout 600) | tee -a "$summaries" || status=1
 fi
 
 if ((run_tests)); then
