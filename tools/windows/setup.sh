@@ -99,8 +99,8 @@ windows_wine_environment() {
   # which has none: DejaVu's, which has Cyrillic.
   export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-/usr/share/fonts/truetype/dejavu}
   # Under Wine, Qt's default GDI font engine draws a line edit's text as nothing (labels and buttons
-  # come out); DirectWrite, the engine of Windows 10 and what Qt uses by default from 6.8 on, draws
-  # it. The offscreen platform, or any other asked for, is left as it is.
+  # come out); its DirectWrite engine draws it. The offscreen platform, or any other asked for, is
+  # left as it is.
   if [[ ${QT_QPA_PLATFORM:-windows} == windows ]]; then
     export QT_QPA_PLATFORM=windows:fontengine=directwrite
   fi
