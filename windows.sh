@@ -115,6 +115,6 @@ if ((run_tests)); then
   while read -r _ _ f _ _ _ _ total; do
     failed=$((failed + f)) passed=$((passed + total - f))
   done < <(grep -o 'tests passed, [0-9]* tests failed out of [0-9]*' "$summaries" || true)
-  echo "windows total: $passed passed, $failed failed"
+  echo "windows: $passed passed, $failed failed"
 fi
 exit "$status"

@@ -98,6 +98,12 @@ windows_wine_environment() {
   # The offscreen platform draws with FreeType from a folder of fonts, by default Qt's lib/fonts,
   # which has none: DejaVu's, which has Cyrillic.
   export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-/usr/share/fonts/truetype/dejavu}
+  # Under Wine, Qt's default GDI font engine draws a line edit's text as nothing (labels and buttons
+  # come out); its DirectWrite engine draws it. The offscreen platform, or any other asked for, is
+  # left as it is.
+  if [[ ${QT_QPA_PLATFORM:-windows} == windows ]]; then
+    export QT_QPA_PLATFORM=windows:fontengine=directwrite
+  fi
   # Wine gives a Windows program no variable whose name starts with QT_ (they would be Linux Qt's
   # settings), but gives it WINEQT_X as QT_X: QT_QPA_PLATFORM=offscreen, say, reaches the program
   # only so.

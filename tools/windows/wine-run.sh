@@ -13,6 +13,8 @@
 # - WINEDLLOVERRIDES: no offer to download Mono or Gecko, a dialog that nobody would answer;
 # - QT_FORCE_STDERR_LOGGING=1: a Qt program with no console (its streams are pipes or files) sends
 #   its messages, and QtTest its whole report, to OutputDebugString, which nobody reads here;
+# - QT_QPA_PLATFORM=windows:fontengine=directwrite when it is unset or "windows": Wine draws no
+#   text in a line edit through Qt's default GDI font engine;
 # - QT_QPA_FONTDIR, unless given: DejaVu's fonts for the offscreen platform, which has none else;
 # - every QT_ variable (QT_QPA_PLATFORM, say) also as WINEQT_: Wine passes no QT_ variable of the
 #   Linux side to a Windows program, and passes WINEQT_X as QT_X.
