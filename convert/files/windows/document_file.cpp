@@ -24,6 +24,10 @@ File OpenDocumentFile(const std::string& path) {
     return ::CreateFileW(windows::WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   });
+  // A device name that has no device behind it (CON without a console) says so in the words of a
+  // handle; it is no file either way.
+  if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_INVALID_HANDLE)
+    throw IoError(error_number::kAccessDenied);
   if (handle == INVALID_HANDLE_VALUE) FailLast(path);
   File document(windows::NativeOf(handle), path);
   const FileStatus status = document.Status();
