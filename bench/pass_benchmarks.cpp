@@ -30,12 +30,14 @@ using kirlat::bench::DocumentForm;
 
 std::size_t documentSize = 16 << 20;
 
-// One pass from file to file; the size of the input.
+// One pass from file to file; the size of the input. The input can be read again, as a conversion's
+// is, so that the decoders count no lines until a message asks for one.
 template <typename Pass>
 std::size_t RunOnce(const std::string& from, const std::string& to, Pass pass) {
   File input = File::OpenToRead(from);
   File output = File::OpenToWrite(to);
-  TextInput in(input);
+  TextInput in([&input](char* buffer, std::size_t size) { return input.Read(buffer, size); },
+               [&input](std::uint64_t offset, char* buffer, std::size_t size) { return input.ReadAt(offset, buffer, size); });
   TextOutput out(output);
   pass(in, out);
   out.Flush();
