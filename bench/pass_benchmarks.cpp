@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "bench/document_generator.h"
+#include "convert/byte_blocks.h"
 #include "convert/code_pages.h"
 #include "convert/decoded_text.h"
 #include "convert/escape_decoding.h"
 #include "convert/escape_encoding.h"
+#include "convert/escape_windows.h"
 #include "convert/files/file.h"
 #include "convert/short_line_merging.h"
 #include "convert/utf8_sequences.h"
@@ -103,6 +105,25 @@ void DecodeEscapesUtf8(benchmark::State& state) {
   RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) { kirlat::DecodeEscapesToUtf8(in, out); });
 }
 
+// The decoding pass each way that the processor has, for the figures of each: the portable blocks,
+// SSE2's without the windows, and the fastest (AVX2's windows where the processor has them).
+enum class DecodingWay { kPortable, kSse2Blocks, kFastest };
+
+template <typename Pass>
+void RunDecodingWay(benchmark::State& state, DecodingWay way, Pass pass) {
+  kirlat::UsePortableBlocks(way == DecodingWay::kPortable);
+  kirlat::UseDecodingWindows(way == DecodingWay::kFastest);
+  RunPass(state, Documents::Get().sw, pass);
+  kirlat::UsePortableBlocks(false);
+  kirlat::UseDecodingWindows(true);
+}
+
+void DecodeEscapes1251Way(benchmark::State& state, DecodingWay way) { RunDecodingWay(state, way, Decode1251); }
+
+void DecodeEscapesUtf8Way(benchmark::State& state, DecodingWay way) {
+  RunDecodingWay(state, way, [](TextInput& in, TextOutput& out) { kirlat::DecodeEscapesToUtf8(in, out); });
+}
+
 void MergeShortLines(benchmark::State& state) {
   RunPass(state, Documents::Get().decoded, [](TextInput& in, TextOutput& out) { kirlat::MergeShortLines(in, out); });
 }
@@ -158,6 +179,12 @@ void EncodeEscapes866(benchmark::State& state) {
 
 BENCHMARK(DecodeEscapes1251)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeEscapesUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeEscapes1251Way, Portable, DecodingWay::kPortable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeEscapes1251Way, Sse2Blocks, DecodingWay::kSse2Blocks)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeEscapes1251Way, Fastest, DecodingWay::kFastest)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeEscapesUtf8Way, Portable, DecodingWay::kPortable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeEscapesUtf8Way, Sse2Blocks, DecodingWay::kSse2Blocks)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeEscapesUtf8Way, Fastest, DecodingWay::kFastest)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLinesUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeAndMerge1251)->Unit(benchmark::kMillisecond);
