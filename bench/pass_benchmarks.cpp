@@ -17,7 +17,6 @@
 #include "convert/decoded_text.h"
 #include "convert/escape_decoding.h"
 #include "convert/escape_encoding.h"
-#include "convert/escape_windows.h"
 #include "convert/files/file.h"
 #include "convert/short_line_merging.h"
 #include "convert/utf8_sequences.h"
@@ -105,23 +104,19 @@ void DecodeEscapesUtf8(benchmark::State& state) {
   RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) { kirlat::DecodeEscapesToUtf8(in, out); });
 }
 
-// The decoding pass each way that the processor has, for the figures of each: the portable blocks,
-// SSE2's without the windows, and the fastest (AVX2's windows where the processor has them).
-enum class DecodingWay { kPortable, kSse2Blocks, kFastest };
-
+// The decoding passes the portable way, a byte at a time where the processor's way takes blocks:
+// the way of a processor without SSE2, which the tests compare with the blocks.
 template <typename Pass>
-void RunDecodingWay(benchmark::State& state, DecodingWay way, Pass pass) {
-  kirlat::UsePortableBlocks(way == DecodingWay::kPortable);
-  kirlat::UseDecodingWindows(way == DecodingWay::kFastest);
+void RunPortably(benchmark::State& state, Pass pass) {
+  kirlat::UsePortableBlocks(true);
   RunPass(state, Documents::Get().sw, pass);
   kirlat::UsePortableBlocks(false);
-  kirlat::UseDecodingWindows(true);
 }
 
-void DecodeEscapes1251Way(benchmark::State& state, DecodingWay way) { RunDecodingWay(state, way, Decode1251); }
+void DecodeEscapes1251Portable(benchmark::State& state) { RunPortably(state, Decode1251); }
 
-void DecodeEscapesUtf8Way(benchmark::State& state, DecodingWay way) {
-  RunDecodingWay(state, way, [](TextInput& in, TextOutput& out) { kirlat::DecodeEscapesToUtf8(in, out); });
+void DecodeEscapesUtf8Portable(benchmark::State& state) {
+  RunPortably(state, [](TextInput& in, TextOutput& out) { kirlat::DecodeEscapesToUtf8(in, out); });
 }
 
 void MergeShortLines(benchmark::State& state) {
@@ -179,12 +174,8 @@ void EncodeEscapes866(benchmark::State& state) {
 
 BENCHMARK(DecodeEscapes1251)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeEscapesUtf8)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DecodeEscapes1251Way, Portable, DecodingWay::kPortable)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DecodeEscapes1251Way, Sse2Blocks, DecodingWay::kSse2Blocks)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DecodeEscapes1251Way, Fastest, DecodingWay::kFastest)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DecodeEscapesUtf8Way, Portable, DecodingWay::kPortable)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DecodeEscapesUtf8Way, Sse2Blocks, DecodingWay::kSse2Blocks)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DecodeEscapesUtf8Way, Fastest, DecodingWay::kFastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeEscapes1251Portable)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeEscapesUtf8Portable)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLinesUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeAndMerge1251)->Unit(benchmark::kMillisecond);

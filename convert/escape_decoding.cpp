@@ -10,8 +10,6 @@
 #include <string_view>
 
 #include "byte_blocks.h"
-#include "decoding_run.h"
-#include "escape_windows.h"
 #include "plain_run_copying.h"
 #include "utf8_sequences.h"
 
@@ -79,9 +77,8 @@ char16_t ThreeDigitValue(std::string_view digits) {
 // The two kinds of output, each a class with the same members, so that the pass is made once for
 // each and the character written costs no call: kMaxBytes, the most bytes that one character takes;
 // WriteSmall, which writes the character of a value up to 0xFFF at a position in the output's
-// buffer and returns the end; Write, the same for any value that Holds; Holds, whether the value of
-// an escape is a character that the output can hold at all; and DecodeWindowsOf, the windows' loop
-// for the output (escape_windows.h).
+// buffer and returns the end; Write, the same for any value that Holds; and Holds, whether the
+// value of an escape is a character that the output can hold at all.
 
 // One byte of a code page for each character, "?" where the code page lacks it.
 class CodePageCharacters {
@@ -90,7 +87,7 @@ class CodePageCharacters {
   // Whether a character may become "?", which the pass then counts.
   static constexpr bool kMayLose = true;
 
-  explicit CodePageCharacters(const CodePage& codePage) : codePage_(codePage), rows_(CyrillicRowsOf(codePage)) {}
+  explicit CodePageCharacters(const CodePage& codePage) : codePage_(codePage) {}
 
   char* WriteSmall(char* out, char16_t value) const {
     *out = codePage_.FromUnicode(value);
@@ -103,13 +100,8 @@ class CodePageCharacters {
   }
   static bool Holds(std::uint32_t) { return true; }
 
-#if defined(__x86_64__)
-  void DecodeWindowsOf(RunPosition& run, const char* lastWindow) const { DecodeWindows(run, lastWindow, rows_); }
-#endif
-
  private:
   const CodePage& codePage_;
-  CyrillicRows rows_;
 };
 
 // The UTF-8 form of each value of a three-digit escape, padded to four bytes.
@@ -140,10 +132,6 @@ class Utf8Characters {
   }
   char* Write(char* out, std::uint32_t value) const { return WriteUtf8(out, value); }
   static bool Holds(std::uint32_t value) { return IsUnicodeScalar(value); }
-
-#if defined(__x86_64__)
-  static void DecodeWindowsOf(RunPosition& run, const char* lastWindow) { DecodeWindowsToUtf8(run, lastWindow); }
-#endif
 };
 
 // The two places the pass writes to, each a class with the same members, so that the pass is made
@@ -190,6 +178,9 @@ class MemoryOutput {
 };
 
 constexpr std::uint32_t kEndOfTextValue = 0x1A;
+
+// Whether the byte written for `value` is "?" standing for a character the code page lacks.
+bool IsLost(char written, std::uint32_t value) { return written == CodePage::kMissing && value != '?'; }
 
 // Counts a character that became "?", and tells the first one's line, `ahead` bytes on from the
 // input's position.
@@ -316,6 +307,31 @@ constexpr auto kPlacedDigits = [] {
   return (value & kNotThreeDigits) != 0 || value == kEndOfTextValue ? -1 : static_cast<int>(value);
 }
 
+// Where a run of the pass stands: what it has read and written, the escapes decoded, and whether
+// it copied a plain byte above 0x7F. Kept in registers while the run goes: the members of a summary,
+// which the writes through `out` could change, would be stored and loaded again for each escape.
+struct RunPosition {
+  const char* at;
+  char* out;
+  std::size_t escapes = 0;
+  unsigned high = 0;  // not 0 once a plain byte above 0x7F is copied
+  std::size_t lost = 0;
+  const char* firstLostAt = nullptr;  // the escape of the first character that became "?"
+  std::uint32_t firstLostValue = 0;
+
+  // After a character of the escape at `at` was written as the byte before `out`.
+  template <typename Characters>
+  [[gnu::always_inline]] void Written(const char* escape, std::uint32_t value) {
+    if constexpr (Characters::kMayLose)
+      if (IsLost(out[-1], value)) [[unlikely]] {
+        if (lost++ == 0) {
+          firstLostAt = escape;
+          firstLostValue = value;
+        }
+      }
+  }
+};
+
 // The exact forms of two and four digits, which our encoder writes for «, —, № and the like, at
 // `run.at`, where the block holds them whole and DecodeAtBackslash would find them first; false
 // where the escape there is of another form, or of no character that the output holds.
@@ -387,10 +403,6 @@ template <typename Block, typename Characters>
   return BlocksStop::kPieceEnd;
 }
 
-// After the windows stop, the blocks go on for this many bytes, past the escape that stopped them,
-// before the windows are tried again.
-constexpr std::size_t kBlocksStretch = 16;
-
 // Plain runs up to this long are copied byte by byte: a search in blocks costs more for them.
 constexpr std::size_t kShortRun = 4;
 
@@ -425,7 +437,7 @@ template <typename Characters>
 // refers to is not loaded again after each byte.
 template <typename Block, typename Characters, typename Output>
 std::size_t DecodeCommonRunIn(const TextInput& input, std::string_view text, Output& output,
-                              const Characters characters, DecodingSummary& summary, bool windows) {
+                              const Characters characters, DecodingSummary& summary) {
   // No round writes more than it reads, but the last one may write a whole character: a piece and
   // that character must fit in the room that the output gives at once, more than a character.
   const std::size_t piece = std::min(text.size(), output.Room() - Characters::kMaxBytes);
@@ -434,38 +446,16 @@ std::size_t DecodeCommonRunIn(const TextInput& input, std::string_view text, Out
   const char* const pieceEnd = begin + piece;
   // A backslash from here on is too near the end of `text` for an escape to be judged.
   const char* const escapesEnd = begin + std::max(text.size(), kThreeDigitLength - 1) - (kThreeDigitLength - 1);
-  // Windows, where they are used, may start up to here: each reads kWindowReach bytes of the text,
-  // and neither they nor an escape that the last one starts go past the piece.
-  const bool windowsFit = windows && piece >= kWindowReach;
-  const char* const lastWindow = windowsFit ? pieceEnd - kWindowReach : begin;
   RunPosition run{begin, outputStart};
-  for (;;) {
-    // The blocks take what the windows stop at, and the text after it, before the windows go on.
-    const char* blocksEnd = pieceEnd;
-#if defined(__x86_64__)
-    if (windowsFit && run.at <= lastWindow) {
-      // Through a copy, so that `run` itself stays in registers for the blocks.
-      RunPosition windows = run;
-      characters.DecodeWindowsOf(windows, lastWindow);
-      run = windows;
-      blocksEnd = std::min(pieceEnd, run.at + kBlocksStretch);
-    }
-#endif
-    const BlocksStop stop = DecodeBlocks<Block>(run, blocksEnd, characters);
-    if (stop == BlocksStop::kLongRun) {
-      unsigned char seen = 0;  // a preamble's run, say, goes on in larger blocks
-      const std::size_t copied = CopyUpToBackslash(run.at, pieceEnd, run.out, seen);
-      run.high |= seen & 0x80u;
-      run.at += copied;
-      run.out += copied;
-      continue;
-    }
-    if (stop == BlocksStop::kCloserLook) break;
-    if (blocksEnd == pieceEnd) {
-      DecodeBytes(run, pieceEnd, escapesEnd, characters);
-      break;
-    }
+  BlocksStop stop;
+  while ((stop = DecodeBlocks<Block>(run, pieceEnd, characters)) == BlocksStop::kLongRun) {
+    unsigned char seen = 0;  // a preamble's run, say, goes on in larger blocks
+    const std::size_t copied = CopyUpToBackslash(run.at, pieceEnd, run.out, seen);
+    run.high |= seen & 0x80u;
+    run.at += copied;
+    run.out += copied;
   }
+  if (stop == BlocksStop::kPieceEnd) DecodeBytes(run, pieceEnd, escapesEnd, characters);
   summary.escapes += run.escapes;
   summary.plainHighBytes |= run.high != 0;
   if (run.lost != 0) {
@@ -480,10 +470,9 @@ template <typename Characters, typename Output>
 std::size_t DecodeCommonRun(const TextInput& input, std::string_view text, Output& output,
                             const Characters& characters, DecodingSummary& summary) {
 #if defined(__x86_64__)
-  if (!portableBlocks)
-    return DecodeCommonRunIn<Sse2Block>(input, text, output, characters, summary, DecodingWindowsAvailable());
+  if (!portableBlocks) return DecodeCommonRunIn<Sse2Block>(input, text, output, characters, summary);
 #endif
-  return DecodeCommonRunIn<PortableBlock>(input, text, output, characters, summary, false);
+  return DecodeCommonRunIn<PortableBlock>(input, text, output, characters, summary);
 }
 
 // Decodes while the output has room for more than a character; false once the input has ended.

@@ -103,6 +103,4 @@ std::size_t CopyUpToBackslash(const char* at, const char* end, char* out, unsign
 
 void UsePortablePlainRunCopying(bool portable) { chosen = portable ? CopyBytewise : Fastest(); }
 
-bool PlainRunCopyingIsPortable() { return chosen == CopyBytewise; }
-
 }  // namespace kirlat

@@ -13,8 +13,5 @@ std::size_t CopyUpToBackslash(const char* at, const char* end, char* out, unsign
 // For tests, which compare the ways on the same texts: the byte-at-a-time way from now on, or again
 // the fastest that the processor has.
 void UsePortablePlainRunCopying(bool portable);
-// Whether a test has asked for the byte-at-a-time way: the passes that copy plain runs their own way
-// too then leave that way aside.
-bool PlainRunCopyingIsPortable();
 
 }  // namespace kirlat

@@ -11,9 +11,6 @@
 namespace kirlat {
 
 inline bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
-inline bool HasAvx2Bmi1AndPopcnt() {
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
-}
 inline bool HasSsse3AndPopcnt() { return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt"); }
 
 }  // namespace kirlat
@@ -28,9 +25,6 @@ inline bool HasSsse3AndPopcnt() { return __builtin_cpu_supports("ssse3") && __bu
 namespace kirlat {
 
 inline bool HasAvx2() { return CPU_FEATURE_ACTIVE(AVX2); }
-inline bool HasAvx2Bmi1AndPopcnt() {
-  return CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(POPCNT);
-}
 inline bool HasSsse3AndPopcnt() { return CPU_FEATURE_ACTIVE(SSSE3) && CPU_FEATURE_ACTIVE(POPCNT); }
 
 }  // namespace kirlat
