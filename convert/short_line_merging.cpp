@@ -28,7 +28,8 @@ constexpr std::size_t kJoinable = 4 * kMergeLimit;
 // The most bytes that a line held whole may have, and the most of its leading blanks and of the
 // rest that the reader keeps of a longer one: one more than kJoinable, so that whatever is kept of
 // a longer line is still too long to be joined after a blank, and the rest after a "%".
-constexpr std::size_t kHeld = kJoinable + 1;
+constexpr std::size_t kHeld = kMergeHeld;
+static_assert(kHeld == kJoinable + 1);
 
 // A line, the position of its first "%" (npos if none), how many bytes may be read from its start
 // (at least its length, more where the input's buffer holds the line), and whether a lone LF ended
@@ -479,22 +480,25 @@ std::size_t FirstCommentSign(std::string_view line, std::size_t sign) {
   return line.back() == '%' && FirstCommentSign(line, sign) == line.size() - 1;
 }
 
-// The blanks that a line starts with, which TeX skips there.
+// TeX reads a tab as a blank, and skips both alike at the start of a line.
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The blanks and tabs that a line starts with, which TeX skips there.
 std::size_t LeadingBlanks(std::string_view line) {
   std::size_t blanks = 0;
-  while (blanks < line.size() && line[blanks] == ' ') ++blanks;
+  while (blanks < line.size() && IsBlankOrTab(line[blanks])) ++blanks;
   return blanks;
 }
 
-// An empty line or one of blanks alone: a paragraph break for TeX, which a join or a moved piece
-// would take away.
+// An empty line or one of blanks and tabs alone: a paragraph break for TeX, which a join or a moved
+// piece would take away.
 bool IsBlank(std::string_view line) { return LeadingBlanks(line) == line.size(); }
 
-// Is there more than blanks before the line's last byte? Where there is not, the line is blank, a
-// paragraph break, or a "%" after blanks alone, which TeX reads as nothing but would read as a
-// break without its "%". Looked at from the front, where a line of text seldom has a blank.
+// Is there more than blanks and tabs before the line's last byte? Where there is not, the line is
+// blank, a paragraph break, or a "%" after blanks alone, which TeX reads as nothing but would read
+// as a break without its "%". Looked at from the front, where a line of text seldom has a blank.
 bool HoldsTextBeforeItsEnd(std::string_view line) {
-  return line.size() >= 2 && (line.front() != ' ' || !IsBlank(line.substr(0, line.size() - 1)));
+  return line.size() >= 2 && (!IsBlankOrTab(line.front()) || !IsBlank(line.substr(0, line.size() - 1)));
 }
 
 // Whether the text holds at most the limit's characters. A UTF-8 character takes one to four bytes,
@@ -507,10 +511,11 @@ bool WithinLimit(std::string_view text, MergeCounting counting) {
 
 // Joins `next` to the end of `current`, which holds text before its end, where `current` ends a
 // line of text in a blank or "%" and the two fit within the limit. After a "%" the "%" goes, and so
-// do the blanks that start `next`, which TeX skips at the start of a line but would read in the
-// middle of one; after a blank `next` is joined whole, its blanks read as one with that blank. A
-// blank line is never joined: it is a paragraph break. Returns whether it joined; `sign` follows
-// `current`. The limit is tested first: most lines that end short are too long to join.
+// do the blanks and tabs that start `next`, which TeX skips at the start of a line but would read
+// in the middle of one; after a blank `next` is joined whole, its blanks read as one with that
+// blank. A blank line is never joined: it is a paragraph break; nor is a line that continues past
+// what the reader holds. Returns whether it joined; `sign` follows `current`. The limit is tested
+// first: most lines that end short are too long to join.
 template <MergeCounting kCounting>
 bool JoinIfShort(LineBuffer& current, std::size_t& characters, std::size_t& sign, const Line& next,
                  std::size_t nextCharacters) {
@@ -524,7 +529,7 @@ bool JoinIfShort(LineBuffer& current, std::size_t& characters, std::size_t& sign
   constexpr bool kCounts = kCounting == MergeCounting::kUtf8Characters;
   // The blanks dropped are a character each.
   const std::size_t length = kCounts ? characters + nextCharacters - dropped : bytes;
-  if (length > kMergeLimit || (kCounts && bytes > kJoinable) || blanks == next.text.size() ||
+  if (length > kMergeLimit || (kCounts && bytes > kJoinable) || blanks == next.text.size() || next.continues ||
       !EndsShort(current.View(), sign))
     return false;
   current.Truncate(current.Size() - atSign);
@@ -622,8 +627,9 @@ template <MergeCounting kCounting>
       const char* const line = text + start;
       const std::size_t length = end - start;
       const std::size_t joined = size + length;
-      // The room past the line made up is what a piece that moves is read in.
-      if (length == 0 || line[0] == ' ' || joined + kPieceRoom > capacity) return stop();
+      // The room past the line made up is what a piece that moves is read in. A line that starts
+      // with a blank, a tab or another control byte is asked in full.
+      if (length == 0 || static_cast<unsigned char>(line[0]) <= ' ' || joined + kPieceRoom > capacity) return stop();
       const std::size_t lineCount = kCounts ? CharactersBetween(continuing, start, end) : length;
       // As JoinIfShort counts it: with the "%" that goes at the join.
       const std::size_t joinedCount = kCounts ? count + lineCount : joined;
@@ -637,7 +643,7 @@ template <MergeCounting kCounting>
         if (nextStart >= readable || length < 2) return stop();
         if (last == '%') {
           const std::size_t blank = LastBlankNearTheEnd(bytes, size - 1);
-          if (blank == npos || bytes[0] == ' ') return stop();
+          if (blank == npos || IsBlankOrTab(bytes[0])) return stop();
           kept = blank + 1;
         }
         at = size - (last == '%') - kept;
@@ -753,10 +759,9 @@ class OutsizedLines {
     read_ = 0;
     commentSign_ = npos;
     backslashes_ = 0;
+    atLineStart_ = true;
     if (line.skipsBlanks) PutBlanks(lines_.SkippedBlanks());
-    const std::size_t blanks = LeadingBlanks(line.text);
-    output_.PutText(line.text.substr(0, blanks));
-    Pass(line.text.substr(blanks));
+    Pass(line.text);
     if (!line.continues) return line.endsInLf;
     for (std::string_view part = lines_.Rest(); !part.empty(); part = lines_.Rest()) Pass(part);
     return lines_.LastEndWasLf();
@@ -804,8 +809,15 @@ class OutsizedLines {
     return true;
   }
 
-  // The next bytes of the line, after its leading blanks: written, but for what may be its piece.
+  // The next bytes of the line: written, but for what may be its piece. Its leading blanks and tabs,
+  // which may run on over many parts, are written as they come.
   void Pass(std::string_view part) {
+    if (atLineStart_) {
+      const std::size_t blanks = LeadingBlanks(part);
+      output_.PutText(part.substr(0, blanks));
+      part.remove_prefix(blanks);
+      atLineStart_ = part.empty();
+    }
     FollowCommentSign(part);
     read_ += part.size();
     if (const std::size_t blank = part.rfind(' '); blank != npos) {
@@ -868,7 +880,8 @@ class OutsizedLines {
   std::string moved_;
   std::string tail_;         // what follows the last blank read, or nothing
   bool tailIsPiece_ = false;  // tail_ holds all that follows the last blank: it may be a piece
-  std::size_t read_ = 0;     // bytes after the leading blanks
+  bool atLineStart_ = true;   // no more than blanks and tabs read
+  std::size_t read_ = 0;     // bytes after the leading blanks and tabs
   std::size_t commentSign_ = npos;
   std::size_t backslashes_ = 0;  // in the run that ends the bytes read
 };

@@ -33,11 +33,19 @@ std::size_t Characters(std::string_view text, MergeCounting counting) {
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool IsBlank(std::string_view line) { return line.find_first_not_of(' ') == npos; }
+// Blanks and tabs alike.
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == npos; }
 
-std::string_view WithoutLeadingBlanks(std::string_view line) {
-  return line.substr(std::min(line.find_first_not_of(' '), line.size()));
-}
+std::size_t LeadingBlanks(std::string_view line) { return std::min(line.find_first_not_of(" \t"), line.size()); }
+
+std::string_view WithoutLeadingBlanks(std::string_view line) { return line.substr(LeadingBlanks(line)); }
+
+// What the pass holds of a line: kMergeHeld of its leading blanks and kMergeHeld bytes of the rest.
+// A line that goes on past them is never joined, and one whose blanks and tabs run on past them is
+// taken for a blank line.
+std::size_t LeadingSpaces(std::string_view line) { return std::min(line.find_first_not_of(' '), line.size()); }
+bool Continues(std::string_view line) { return line.size() - LeadingSpaces(line) > kMergeHeld; }
+bool TakenForBlank(std::string_view line) { return LeadingBlanks(line) - LeadingSpaces(line) >= kMergeHeld || IsBlank(line); }
 
 // The first "%" after an even run of backslashes.
 std::size_t CommentSign(std::string_view line) {
@@ -59,7 +67,7 @@ bool EndsShort(std::string_view line) {
 
 bool Join(std::string& current, const std::string& next, MergeCounting counting) {
   if (current.size() < 2 || IsBlank(std::string_view(current).substr(0, current.size() - 1))) return false;
-  if (!EndsShort(current) || IsBlank(next)) return false;
+  if (!EndsShort(current) || TakenForBlank(next) || Continues(next)) return false;
   const bool atSign = current.back() == '%';
   const std::string_view part = atSign ? WithoutLeadingBlanks(next) : next;
   if (Characters(current, counting) + Characters(part, counting) > kMergeLimit) return false;
@@ -77,7 +85,7 @@ void MovePiece(std::string& current, std::string& next, MergeCounting counting) 
     return;
   }
   const std::string piece = current.substr(blank + 1, current.size() - blank - 2);
-  if (IsBlank(next) || Characters(piece, counting) > kMergeLimit) return;
+  if (TakenForBlank(next) || Characters(piece, counting) > kMergeLimit) return;
   next = piece + std::string(WithoutLeadingBlanks(next));
   current.resize(blank + 1);
 }
@@ -129,9 +137,10 @@ std::string Merged(const std::string& text, MergeCounting counting, unsigned see
 // ---- Documents of long lines ---------------------------------------------------------------------
 
 // Lines short, near the most that can be joined, near the input's buffer and past it; with words
-// and without a blank; after no blanks, a few or long runs of them; ending in a blank, in "%" after
-// a short piece, a piece at the limit or a long one, in "%" after a blank, in a comment, in "\%",
-// after long runs of backslashes; blank lines of any length; CR LF, LF, CR or a mixture.
+// and without a blank; after no blanks, a few or long runs of them, of blanks and tabs too; ending
+// in a blank, in "%" after a short piece, a piece at the limit or a long one, in "%" after a blank,
+// in a comment, in "\%", after long runs of backslashes; blank lines of any length; CR LF, LF, CR
+// or a mixture.
 class LongLineDocuments {
  public:
   LongLineDocuments(unsigned seed, MergeCounting counting) : random_(seed), counting_(counting) {}
@@ -191,8 +200,16 @@ class LongLineDocuments {
     }
   }
 
+  // Blanks, or blanks and tabs.
+  std::string Indent() {
+    std::string indent(Below(3) == 0 ? Length() : Below(3), ' ');
+    if (Below(3) == 0)
+      for (char& c : indent) c = Below(2) == 0 ? '\t' : ' ';
+    return indent;
+  }
+
   std::string Line() {
-    std::string line(Below(3) == 0 ? Length() : Below(3), ' ');
+    std::string line = Indent();
     if (Below(8) == 0) return line;
     line += Text(Length(), Below(3) != 0);
     return line + Ending();
@@ -235,6 +252,28 @@ std::string Repeated(std::string_view text, std::size_t times) {
   std::string repeated;
   for (; times > 0; --times) repeated += text;
   return repeated;
+}
+
+// What the pass holds of a line decides what it does with a line whose tabs or blanks run on past
+// it.
+TEST(LongLineMerging, JudgesALineFromWhatItHolds) {
+  const std::string words = Repeated("word ", 16), tabs = std::string(kMergeHeld - 9, '\t');
+  const std::string held = std::string(kMergeHeld, '\t'), longLine = Repeated("x", 70000);
+  const struct {
+    const char* what;
+    std::string text, merged;
+  } cases[] = {
+      {"tabs that it holds go at a join", "a%\n" + tabs + "bc\n", "abc\n\n"},
+      {"a line that goes on past what it holds is not joined", "a%\n" + tabs + Repeated("b", 10) + "\n",
+       "a%\n" + tabs + Repeated("b", 10) + "\n"},
+      {"nor takes a piece where its tabs run on past it", words + "frag%\n" + held + "x\n", words + "frag%\n" + held + "x\n"},
+      {"but takes one after tabs that it holds", words + "frag%\n" + tabs + longLine + "\n", words + "\nfrag" + longLine + "\n"},
+  };
+  for (const auto& c : cases)
+    for (const MergeCounting counting : {MergeCounting::kBytes, MergeCounting::kUtf8Characters}) {
+      EXPECT_EQ(ModelMerge(c.text, counting), c.merged) << c.what;
+      for (unsigned seed = 1; seed <= 3; ++seed) EXPECT_TRUE(Merged(c.text, counting, seed) == c.merged) << c.what;
+    }
 }
 
 // ---- Short lines of every length, either way of looking at blocks of text --------------------------
@@ -346,17 +385,22 @@ TEST(LongLineMerging, WritesLinesMadeUpToTheLimitAsAWholeLineMergeDoesEitherWay)
 // UTF-8 characters of one to four bytes.
 const std::string_view kCharacters[] = {"a", "\xD0\x96", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E"};
 
-// Many short lines of UTF-8 characters of every length, most ending in a blank or "%": a line is
-// joined many times over, and is longer in bytes than the limit long before it holds as many
+// Many short lines of UTF-8 characters of every length, most ending in a blank or "%", some after a
+// tab, and now and then a line of blanks and tabs: a line is joined many times over, and is longer in bytes than the limit long before it holds as many
 // characters, so the count kept of its characters is added to, and taken from where a "%" goes, at
 // many joins in a row.
 std::string ManyShortUtf8Lines(unsigned seed) {
   std::mt19937 random(seed);
   const auto below = [&random](unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random); };
   static const char* const kEndings[] = {" ", " ", "%", "%", "", " ab%", " \xD0\x96\xD0\x96%", " %"};
+  static const char* const kLines[] = {"\t", " \t "};
   std::string text;
   for (unsigned lines = 20 + below(200); lines > 0; --lines) {
-    text.append(below(4) == 0 ? below(3) : 0, ' ');
+    if (below(20) == 0) {
+      text += kLines[below(std::size(kLines))] + std::string("\n");
+      continue;
+    }
+    text.append(below(4) == 0 ? below(3) : 0, below(3) == 0 ? '\t' : ' ');
     for (unsigned n = 1 + below(12); n > 0; --n) text += below(8) == 0 ? " " : kCharacters[below(4)];
     text += kEndings[below(std::size(kEndings))];
     text += below(30) == 0 ? "\n\n" : "\n";

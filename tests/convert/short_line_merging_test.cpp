@@ -155,10 +155,11 @@ TEST(MergeShortLines, TheResultHasTheFirstLineEnd) {
 
 // Texts such as the decoding pass leaves: paragraphs of Latin and Cyrillic words, "50\%", "\\",
 // math and commands, in lines of any width broken at blanks, at a blank and "%", inside words with
-// "%" and at nothing; lines that start with blanks, lines of "%" alone or after blanks, comments
-// that end in a blank, after a word or on lines of their own; paragraphs parted by empty lines and
-// lines of blanks; one kind of line end or a mixture, and a last line with or without one. No "%"
-// directly follows a command's name, since a join there would run the next line into the name.
+// "%" and at nothing; lines that start with blanks or tabs, lines of "%" alone or after blanks,
+// comments that end in a blank, after a word or on lines of their own; paragraphs parted by empty
+// lines and lines of blanks and tabs; one kind of line end or a mixture, and a last line with or
+// without one. No "%" directly follows a command's name, since a join there would run the next
+// line into the name.
 class DocumentGenerator {
  public:
   explicit DocumentGenerator(unsigned seed) : random_(seed) {}
@@ -200,7 +201,10 @@ class DocumentGenerator {
     return kEnds[lineEnds_ < 3 ? lineEnds_ : Below(3)];
   }
 
-  std::string Indent() { return Below(4) == 0 ? std::string(1 + Below(3), ' ') : ""; }
+  std::string Indent() {
+    static const char* const kIndents[] = {" ", "  ", "   ", "\t", " \t"};
+    return Below(4) == 0 ? kIndents[Below(std::size(kIndents))] : "";
+  }
 
   void EndLine(std::string& text, std::string& line) {
     text += line + LineEnd();
@@ -244,7 +248,7 @@ class DocumentGenerator {
   }
 
   void ParagraphBreak(std::string& text) {
-    static const char* const kBreaks[] = {"", " ", "   "};
+    static const char* const kBreaks[] = {"", " ", "   ", "\t", " \t "};
     for (unsigned lines = 1 + Below(2); lines > 0; --lines) text += kBreaks[Below(std::size(kBreaks))] + LineEnd();
   }
 

@@ -4,15 +4,80 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
+#include <kirlat/convert.h>
 #include "tests/convert/tex_reading.h"
+#include "tests/support/shown_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace kirlat {
 namespace {
 
+using testing::Shown;
+using testing::TempFolder;
 using testing::TexReader;
 using testing::TexReading;
+
+// Lines as an SW document holds them, each followed by CR LF.
+std::string Sw(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The SW document converted by fromsw in place, with or without merging.
+std::string FromSw(int codePage, bool merge, const std::string& sw) {
+  TempFolder folder;
+  folder.Write("paper.tex", sw);
+  ConvertFromSW(codePage, merge, folder / "paper.tex");
+  return folder.Read("paper.tex");
+}
+
+// Cyrillic words as escapes.
+const std::string kSlit = "\\UNICODE{0x421}\\UNICODE{0x43B}\\UNICODE{0x438}\\UNICODE{0x442}";
+const std::string kNo = "\\UNICODE{0x43D}\\UNICODE{0x43E}";
+// Words enough that a line ending in a broken word is too long to join to the next.
+const std::string kWords =
+    "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut";
+
+struct TexCase {
+  const char* what;
+  std::string sw;
+  // What fromsw with merging makes of it, as an SW document: in 1251, and in UTF-8.
+  std::string in1251;
+  std::string inUtf8;
+};
+
+const TexCase kCases[] = {
+    {"a plain \"%\" join", Sw({kSlit + "%", kNo}), Sw({kSlit + kNo, ""}), Sw({kSlit + kNo, ""})},
+    {"a join at a blank", Sw({kSlit + " ", kNo}), Sw({kSlit + " " + kNo, ""}), Sw({kSlit + " " + kNo, ""})},
+    {"a tab that starts the next line goes at a \"%\"", Sw({kSlit + "%", "\t" + kNo}), Sw({kSlit + kNo, ""}),
+     Sw({kSlit + kNo, ""})},
+    {"a line of tabs is a paragraph break", Sw({"one ", "\t", "two"}), Sw({"one ", "\t", "two"}),
+     Sw({"one ", "\t", "two"})},
+    {"a line of a tab and blanks takes no piece", Sw({kWords + " frag%", " \t ", "two"}),
+     Sw({kWords + " frag%", " \t ", "two"}), Sw({kWords + " frag%", " \t ", "two"})},
+};
+
+TEST(TexRulesMerging, FromSwKeepsWhatTexReads) {
+  for (const TexCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    for (const int codePage : {1251, kUtf8CodePage}) {
+      SCOPED_TRACE(codePage);
+      const std::string merged = FromSw(codePage, true, c.sw);
+      const std::string unmerged = FromSw(codePage, false, c.sw);
+      EXPECT_EQ(Shown(merged), Shown(FromSw(codePage, false, codePage == 1251 ? c.in1251 : c.inUtf8)));
+      EXPECT_EQ(TexReader::Read(merged, TexReading::kPdflatex), TexReader::Read(unmerged, TexReading::kPdflatex))
+          << "pdflatex: " << Shown(merged);
+      if (codePage == kUtf8CodePage) {
+        EXPECT_EQ(TexReader::Read(merged, TexReading::kLuaLatex), TexReader::Read(unmerged, TexReading::kLuaLatex))
+            << "LuaLaTeX: " << Shown(merged);
+      }
+    }
+  }
+}
 
 // The model's readings tell the faults apart: a merge that ran a control word on into the next
 // line's letters, or kept a tab, or joined a verbatim environment's lines, is caught.

@@ -1,8 +1,9 @@
 // The merge pass on any bytes: no crash, no sanitizer report, every line of the result ended alike,
 // no character lost or made up, and no paragraph break lost or made up. Joining lines removes only
-// line ends, the "%" signs at them and the blanks that start a line joined at a "%"; moving a broken
-// word moves characters without dropping any but those blanks. Blank lines stay as they are, and
-// only the empty line that ends a result after a join of the last line is new.
+// line ends, the "%" signs at them and the blanks and tabs that start a line joined at a "%"; moving
+// a broken word moves characters without dropping any but those blanks and tabs. Blank lines, of
+// blanks and tabs, stay as they are, and only the empty line that ends a result after a join of the
+// last line is new.
 
 #include <fcntl.h>
 
@@ -18,7 +19,7 @@ namespace {
 std::string WithoutLineStructure(std::string_view text) {
   std::string kept;
   std::copy_if(text.begin(), text.end(), std::back_inserter(kept),
-               [](char c) { return c != '\r' && c != '\n' && c != '%' && c != ' '; });
+               [](char c) { return c != '\r' && c != '\n' && c != '%' && c != ' ' && c != '\t'; });
   return kept;
 }
 
@@ -36,7 +37,7 @@ bool EveryLineEndedBy(std::string_view merged, std::string_view end) {
   return merged.ends_with(end);
 }
 
-bool IsBlank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 std::size_t BlankLines(const std::vector<std::string_view>& lines) {
   return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), IsBlank));
