@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "byte_blocks.h"
+#include "control_words.h"
 
 namespace kirlat {
 
@@ -154,20 +155,31 @@ struct LineMarks {
   std::uint64_t lfs;
   std::uint64_t signs;
   std::uint64_t continuing;  // bytes that continue a UTF-8 character, where they are asked for
+  // Line ends, bit i for the line that ends at byte i, of the lines that the loop of usual joins
+  // leaves to Next: those that end in "%" after a word with a backslash, which may be a control
+  // word.
+  std::uint64_t stops;
 };
 
 template <typename Block>
 LineMarks MarksOf(const char* text, bool continuing) {
-  std::uint64_t crs = 0, lfs = 0, signs = 0, continuingBytes = 0;
+  std::uint64_t crs = 0, lfs = 0, signs = 0, continuingBytes = 0, backslashes = 0, blanks = 0;
   for (std::size_t at = 0; at < LineMarks::kBytes; at += Block::kSize) {
     const Block block = Block::Load(text + at);
     crs |= std::uint64_t{block.Equal('\r')} << at;
     lfs |= std::uint64_t{block.Equal('\n')} << at;
     signs |= std::uint64_t{block.Equal('%')} << at;
+    backslashes |= std::uint64_t{block.Equal('\\')} << at;
+    blanks |= std::uint64_t{block.Equal(' ')} << at;
     if (continuing) continuingBytes |= std::uint64_t{block.Continuing()} << at;
   }
   constexpr std::uint64_t kAllButLast = ~std::uint64_t{0} >> 1;
-  return {(crs | (lfs & ~(crs << 1))) & kAllButLast, lfs, signs, continuingBytes};
+  const std::uint64_t ends = (crs | (lfs & ~(crs << 1))) & kAllButLast;
+  // Added to the bytes other than those that part them, a byte's bit carries up to the end of its
+  // part, and no further: the ends of the parts with such a byte in them.
+  const auto partsWith = [](std::uint64_t bytes, std::uint64_t ends) { return (~ends + bytes) & ends; };
+  const std::uint64_t lastWordsWithBackslash = partsWith(backslashes, ends | blanks) & ends;
+  return {ends, lfs, signs, continuingBytes, lastWordsWithBackslash & (signs << 1)};
 }
 
 // The bits set, by halves, quarters and so on: the machine's own count is not one the build may
@@ -288,6 +300,7 @@ class LineReader {
     lfs_ = marks.lfs;
     signs_ = marks.signs;
     continuing_ = marks.continuing;
+    stops_ = marks.stops;
     return ends_ != 0;
   }
 
@@ -383,6 +396,7 @@ class LineReader {
   std::uint64_t lfs_ = 0;
   std::uint64_t signs_ = 0;
   std::uint64_t continuing_ = 0;
+  std::uint64_t stops_ = 0;
   const bool countsCharacters_;
   std::size_t characters_ = 0;
   std::string spill_;
@@ -501,6 +515,9 @@ bool HoldsTextBeforeItsEnd(std::string_view line) {
   return line.size() >= 2 && (!IsBlankOrTab(line.front()) || !IsBlank(line.substr(0, line.size() - 1)));
 }
 
+// A blank, as a line to append.
+constexpr Line kBlankLine{" ", npos, 1, false};
+
 // Whether the text holds at most the limit's characters. A UTF-8 character takes one to four bytes,
 // so the bytes alone decide most texts.
 bool WithinLimit(std::string_view text, MergeCounting counting) {
@@ -512,10 +529,11 @@ bool WithinLimit(std::string_view text, MergeCounting counting) {
 // Joins `next` to the end of `current`, which holds text before its end, where `current` ends a
 // line of text in a blank or "%" and the two fit within the limit. After a "%" the "%" goes, and so
 // do the blanks and tabs that start `next`, which TeX skips at the start of a line but would read
-// in the middle of one; after a blank `next` is joined whole, its blanks read as one with that
+// in the middle of one; a blank takes the place of the "%" after a control word, or the lines stay
+// apart, as JoinAtSign tells. After a blank `next` is joined whole, its blanks read as one with that
 // blank. A blank line is never joined: it is a paragraph break; nor is a line that continues past
-// what the reader holds. Returns whether it joined; `sign` follows `current`. The limit is tested
-// first: most lines that end short are too long to join.
+// what the reader holds. Returns whether it joined; `sign` follows `current`.
+// The limit is tested first: most lines that end short are too long to join.
 template <MergeCounting kCounting>
 bool JoinIfShort(LineBuffer& current, std::size_t& characters, std::size_t& sign, const Line& next,
                  std::size_t nextCharacters) {
@@ -532,11 +550,15 @@ bool JoinIfShort(LineBuffer& current, std::size_t& characters, std::size_t& sign
   if (length > kMergeLimit || (kCounts && bytes > kJoinable) || blanks == next.text.size() || next.continues ||
       !EndsShort(current.View(), sign))
     return false;
+  const SignJoin join =
+      atSign ? JoinAtSign(current.View().substr(0, current.Size() - 1), part, kCounting) : SignJoin::kAsItStands;
+  if (join == SignJoin::kApart) return false;
   current.Truncate(current.Size() - atSign);
+  if (join == SignJoin::kWithBlank) current.Append(kBlankLine);
   sign = next.sign == npos ? npos : current.Size() + next.sign - dropped;
   current.Append({part, npos, next.readable - dropped, next.endsInLf});
   // The "%" that went was one character.
-  if (kCounts) characters = length - atSign;
+  if (kCounts) characters = length - (join == SignJoin::kAsItStands && atSign);
   return true;
 }
 
@@ -578,6 +600,28 @@ std::size_t LastBlankNearTheEnd(const char* text, std::size_t size) {
   return npos;
 }
 
+// Does the line end in "%" after a word with a backslash in it, which may be a control word's?
+// Looked at a word of bytes at a time from the end, where the word's blank is seldom far.
+template <MergeCounting kCounting>
+bool EndsInWordWithBackslash(std::string_view line) {
+  // Only a letter before the "%" may end a control word.
+  if (line.back() != '%' || line.size() < 2 || !MayBeLetter(line[line.size() - 2], kCounting)) return false;
+  std::size_t at = line.size() - 1;
+  for (; at >= words::kSize; at -= words::kSize) {
+    const std::uint64_t word = words::Load(line.data() + at - words::kSize);
+    const std::uint64_t blanks = words::ExactMatches(word, ' '), backslashes = words::ExactMatches(word, '\\');
+    // The highest bit set is the last byte's: a backslash after the last blank sets a higher one.
+    if (backslashes > blanks) return true;
+    if (blanks != 0) return false;
+  }
+  while (at > 0) {
+    const char c = line[--at];
+    if (c == '\\') return true;
+    if (c == ' ') return false;
+  }
+  return false;
+}
+
 // Writes the first `count` bytes of the line made up, and the line end after them, in blocks of
 // LineBuffer::kBlock rather than by a library call for a few dozen bytes: the line buffer has room
 // past `count` to read, and the output is asked for room past what it keeps.
@@ -601,7 +645,10 @@ void PutMadeUpLine(TextOutput& output, const char* bytes, std::size_t count, con
 template <MergeCounting kCounting>
 [[gnu::noinline]] void LineReader::MergeUsualLines(LineBuffer& current, std::size_t& characters, std::size_t& sign,
                                                    TextOutput& output, const LineEnd& lineEnd) {
-  if (!EndsShort(current.View(), sign)) return;
+  // No control word ends before a "%" of the line made up here: the marks stop at the lines that end
+  // in "%" after a word with a backslash, and `current` is left to JoinIfShort where its last word
+  // holds one.
+  if (!EndsShort(current.View(), sign) || EndsInWordWithBackslash<kCounting>(current.View())) return;
   constexpr bool kCounts = kCounting == MergeCounting::kUtf8Characters;
   char* const bytes = current.Bytes();
   const std::size_t capacity = current.Capacity();
@@ -612,7 +659,7 @@ template <MergeCounting kCounting>
   for (bool marked = ends_ != 0 || Mark(); marked; marked = Mark()) {
     const char* const text = marked_;
     const std::size_t readable = readable_;
-    const std::uint64_t lfs = lfs_, signs = signs_, continuing = continuing_;
+    const std::uint64_t lfs = lfs_, signs = signs_, continuing = continuing_, stops = stops_;
     std::uint64_t ends = ends_;
     std::size_t start = start_;
     const auto stop = [&] {
@@ -628,8 +675,11 @@ template <MergeCounting kCounting>
       const std::size_t length = end - start;
       const std::size_t joined = size + length;
       // The room past the line made up is what a piece that moves is read in. A line that starts
-      // with a blank, a tab or another control byte is asked in full.
-      if (length == 0 || static_cast<unsigned char>(line[0]) <= ' ' || joined + kPieceRoom > capacity) return stop();
+      // with a blank, a tab or another control byte is asked in full, and so are the lines that the
+      // marks stop at.
+      if (length == 0 || static_cast<unsigned char>(line[0]) <= ' ' || joined + kPieceRoom > capacity ||
+          ((stops >> end) & 1) != 0)
+        return stop();
       const std::size_t lineCount = kCounts ? CharactersBetween(continuing, start, end) : length;
       // As JoinIfShort counts it: with the "%" that goes at the join.
       const std::size_t joinedCount = kCounts ? count + lineCount : joined;
@@ -688,21 +738,34 @@ template <MergeCounting kCounting>
   sign = joinedSign;
 }
 
-// Whether the piece of a word broken at a "%" moves to the front of `next`: not to a paragraph
-// break, and not where the piece could not stand on a line of its own within the limit. Such a
-// piece would make a line too long to join at either end, and it may as well stay where it is: TeX
-// reads the two forms alike, since the "%" takes away the line end and the blanks after it. A line
-// of any length is then written with no more of it held than a piece that moves.
-[[gnu::always_inline]] inline bool PieceMoves(std::string_view piece, std::string_view next, MergeCounting counting) {
-  return !IsBlank(next) && WithinLimit(piece, counting);
+// Whether the piece of a word broken at a "%" moves to the front of `next`, and with a blank after
+// it where it ends in a control word (JoinAtSign). Not to a paragraph break, and not where the
+// piece could not stand on a line of its own within the limit. Such a piece would
+// make a line too long to join at either end, and it may as well stay where it is: TeX reads the two
+// forms alike, since the "%" takes away the line end and the blanks after it. A line of any length
+// is then written with no more of it held than a piece that moves.
+enum class PieceMove { kStays, kMoves, kMovesWithBlank };
+
+PieceMove HowPieceMoves(std::string_view piece, const Line& next, MergeCounting counting) {
+  if (IsBlank(next.text) || !WithinLimit(piece, counting)) return PieceMove::kStays;
+  switch (JoinAtSign(piece, next.text.substr(LeadingBlanks(next.text)), counting)) {
+    case SignJoin::kAsItStands: return PieceMove::kMoves;
+    case SignJoin::kWithBlank: return PieceMove::kMovesWithBlank;
+    case SignJoin::kApart: break;
+  }
+  return PieceMove::kStays;
 }
+
+// The piece as it goes before the next line's text.
+std::string_view BlankAfterPiece(PieceMove move) { return move == PieceMove::kMovesWithBlank ? " " : ""; }
 
 // The next line with the piece at its front in place of its leading blanks, made up in `moved`.
 // Given the next line's text rather than the line, so that the merge's loop keeps its lines in
 // registers.
-[[gnu::always_inline]] inline std::string_view WithPiece(std::string_view piece, std::string_view next,
+[[gnu::always_inline]] inline std::string_view WithPiece(std::string_view piece, PieceMove move, std::string_view next,
                                                          std::string& moved) {
   moved.assign(piece);
+  moved += BlankAfterPiece(move);
   moved += next.substr(LeadingBlanks(next));
   return moved;
 }
@@ -713,33 +776,36 @@ template <MergeCounting kCounting>
 // made up between. Returns the position of the first "%" of the line made up that could start a
 // comment, npos if none: none in the piece, which came before the first comment sign of its line,
 // its "%", and whose runs of backslashes all start after its blank.
-std::size_t PutPieceBefore(LineBuffer& made, std::string_view piece, std::size_t readable, const Line& next) {
+std::size_t PutPieceBefore(LineBuffer& made, std::string_view piece, PieceMove move, std::size_t readable,
+                           const Line& next) {
   const std::size_t blanks = LeadingBlanks(next.text);
   made.Clear();
   made.Append({piece, npos, readable, false});
+  if (move == PieceMove::kMovesWithBlank) made.Append(kBlankLine);
+  const std::size_t before = made.Size();
   made.Append({next.text.substr(blanks), npos, next.readable - blanks, false});
-  return next.sign == npos ? npos : piece.size() + next.sign - blanks;
+  return next.sign == npos ? npos : before + next.sign - blanks;
 }
 
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
 // moves to the front of the next line, in place of the blanks that TeX would skip there. A blank
 // right before the "%" leaves no piece. The line keeps its "%" where it has no blank, where only
 // blanks would remain of it, before a paragraph break, which takes no piece, and where the piece
-// does not move for its length (PieceMoves). Given the texts rather than the lines, and telling
-// what is kept of the line and whether the rest moves rather than cutting it, so that the merge's
-// loop keeps its lines in registers rather than in memory for the call.
+// does not move (HowPieceMoves). Given the line's text, and telling what is kept of the line and
+// whether the rest moves rather than cutting it, so that the merge's loop keeps its lines in
+// registers rather than in memory for the call.
 struct BrokenPiece {
   std::size_t kept;  // of the line, all of it where nothing goes
-  bool moves;        // all that follows `kept` but the "%"
+  PieceMove move;    // of all that follows `kept` but the "%"
 };
 
-BrokenPiece MoveBrokenPiece(std::string_view line, std::string_view next, MergeCounting counting) {
+BrokenPiece MoveBrokenPiece(std::string_view line, const Line& next, MergeCounting counting) {
   const std::size_t n = line.size();
   const std::size_t p = LastSpacePos(line);
-  if (p == 0 || IsBlank(line.substr(0, p))) return {n, false};
-  if (p == n - 1) return {n - 1, false};
-  if (!PieceMoves(line.substr(p, n - 1 - p), next, counting)) return {n, false};
-  return {p, true};
+  if (p == 0 || IsBlank(line.substr(0, p))) return {n, PieceMove::kStays};
+  if (p == n - 1) return {n - 1, PieceMove::kStays};
+  const PieceMove move = HowPieceMoves(line.substr(p, n - 1 - p), next, counting);
+  return {move == PieceMove::kStays ? n : p, move};
 }
 
 // Outsized lines, written as they are read. Such a line is never joined, so of its bytes only those
@@ -793,15 +859,13 @@ class OutsizedLines {
       End(lineEnd);
       return false;
     }
+    const bool givesPiece = EndsShortInSign();
     Line next = lines_.Next();
-    if (EndsShortInSign()) {
+    if (givesPiece) {
       const std::string_view piece(tail_.data(), tail_.size() - 1);
-      if (piece.empty()) {
-        tail_.clear();
-      } else if (PieceMoves(piece, next.text, counting_)) {
-        next.Replace(WithPiece(piece, next.text, moved_));
-        tail_.clear();
-      }
+      const PieceMove move = piece.empty() ? PieceMove::kStays : HowPieceMoves(piece, next, counting_);
+      if (move != PieceMove::kStays) next.Replace(WithPiece(piece, move, next.text, moved_));
+      if (piece.empty() || move != PieceMove::kStays) tail_.clear();
     }
     End(lineEnd);
     if (next.Outsized()) Start(next);
@@ -932,14 +996,14 @@ void Merge(TextInput& input, TextOutput& output) {
     bool madeUp = false;
     bool followingMadeUp = false;
     if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign)) {
-      const BrokenPiece piece = MoveBrokenPiece(current.View(), next.text, kCounting);
-      if (piece.moves) {
+      const BrokenPiece piece = MoveBrokenPiece(current.View(), next, kCounting);
+      if (piece.move != PieceMove::kStays) {
         const std::string_view broken = current.View().substr(piece.kept, current.Size() - 1 - piece.kept);
         if (next.Outsized()) {
-          next.Replace(WithPiece(broken, next.text, moved));
+          next.Replace(WithPiece(broken, piece.move, next.text, moved));
           madeUp = true;
         } else {
-          sign = PutPieceBefore(following, broken, current.Capacity() - piece.kept, next);
+          sign = PutPieceBefore(following, broken, piece.move, current.Capacity() - piece.kept, next);
           followingMadeUp = true;
         }
       }

@@ -33,7 +33,14 @@ std::size_t LastSpacePos(std::string_view line);
 //  - a blank line, a paragraph break, is never joined and never takes a moved piece, and a "%"
 //    stays where only blanks would remain of its line; tabs count as blanks here, as TeX reads them;
 //  - the blanks and tabs that start a line are dropped where the line is joined at a "%" or takes a
-//    moved piece: TeX skips them at the start of a line, not in the middle of one.
+//    moved piece: TeX skips them at the start of a line, not in the middle of one;
+//  - where the text before the "%", or the piece that moves, ends in a control word ("\foo", after
+//    an odd run of backslashes) and the next line goes on with a letter, a blank takes the place of
+//    the "%", or follows the moved piece: TeX skips it after a control word, where the letter would
+//    have lengthened the name. Letters are ASCII letters in code pages 866 and 1251, as pdflatex
+//    reads them; in UTF-8, LuaLaTeX and XeLaTeX read Unicode letters as letters too, and where the
+//    name ends in letters that only they take for letters ("\fooб"), pdflatex would read the blank
+//    as a space: there the lines stay apart, and the piece with its line.
 // A piece longer than the limit, counted as the limit counts, does not move: its line keeps it and
 // its "%", as a line without a blank does. TeX reads the two forms alike, since a "%" at the end of
 // a line takes away the line end and the blanks that start the next line, and a piece that long

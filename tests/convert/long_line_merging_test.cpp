@@ -9,12 +9,14 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "convert/byte_blocks.h"
 #include "convert/short_line_merging.h"
 #include "convert/text_input.h"
 #include "convert/text_output.h"
+#include "tests/convert/tex_reading.h"
 #include "tests/support/shown_bytes.h"
 #include "tests/support/text_lines.h"
 
@@ -22,6 +24,7 @@ namespace kirlat {
 namespace {
 
 using testing::Shown;
+using testing::TexReader;
 
 constexpr auto npos = std::string_view::npos;
 
@@ -47,6 +50,67 @@ std::size_t LeadingSpaces(std::string_view line) { return std::min(line.find_fir
 bool Continues(std::string_view line) { return line.size() - LeadingSpaces(line) > kMergeHeld; }
 bool TakenForBlank(std::string_view line) { return LeadingBlanks(line) - LeadingSpaces(line) >= kMergeHeld || IsBlank(line); }
 
+// ---- Control words, as JoinAtSign tells of them ----
+
+bool IsAsciiLetter(std::uint32_t c) { return c < 0x80 && TexReader::IsUnicodeLetter(c); }
+
+// The characters of a text with their starts: bytes in code pages 866 and 1251, UTF-8 sequences
+// in UTF-8 (a byte that starts none stands alone, as no letter).
+struct Character {
+  std::size_t start;
+  std::uint32_t codePoint;
+};
+std::vector<Character> CharactersOf(std::string_view text, MergeCounting counting) {
+  std::vector<Character> characters;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = [&](std::size_t i) -> std::uint32_t { return static_cast<unsigned char>(text[i]); };
+    const std::size_t length = counting == MergeCounting::kBytes || byte(at) < 0xC0 ? 1 : byte(at) < 0xE0 ? 2 : byte(at) < 0xF0 ? 3 : 4;
+    bool whole = at + length <= text.size();
+    std::uint32_t c = length == 1 ? byte(at) : byte(at) & (0x7F >> length);
+    for (std::size_t i = 1; whole && i < length; ++i) {
+      whole = (byte(at + i) & 0xC0) == 0x80;
+      c = c << 6 | (byte(at + i) & 0x3F);
+    }
+    if (!whole || (length == 1 && c >= 0x80 && counting != MergeCounting::kBytes)) {
+      characters.push_back({at++, 0xFFFD});
+      continue;
+    }
+    characters.push_back({at, c});
+    at += length;
+  }
+  return characters;
+}
+
+template <typename IsLetter>
+bool EndsInControlWord(std::string_view text, MergeCounting counting, IsLetter isLetter) {
+  const std::vector<Character> characters = CharactersOf(text, counting);
+  std::size_t letters = characters.size();
+  while (letters > 0 && isLetter(characters[letters - 1].codePoint)) --letters;
+  if (letters == characters.size()) return false;
+  const std::size_t start = letters == characters.size() ? text.size() : characters[letters].start;
+  std::size_t backslashes = 0;
+  while (backslashes < start && text[start - 1 - backslashes] == '\\') ++backslashes;
+  return backslashes % 2 == 1;
+}
+
+enum class SignJoinModel { kAsItStands, kWithBlank, kApart };
+
+SignJoinModel JoinAtSign(std::string_view before, std::string_view after, MergeCounting counting) {
+  if (after.empty()) return SignJoinModel::kAsItStands;
+  const bool inPdflatex = EndsInControlWord(before, counting, IsAsciiLetter);
+  const std::vector<Character> first = CharactersOf(after.substr(0, 4), counting);
+  if (counting == MergeCounting::kBytes)
+    return inPdflatex && IsAsciiLetter(first[0].codePoint) ? SignJoinModel::kWithBlank : SignJoinModel::kAsItStands;
+  if (!EndsInControlWord(before, counting, TexReader::IsUnicodeLetter) || !TexReader::IsUnicodeLetter(first[0].codePoint))
+    return SignJoinModel::kAsItStands;
+  return inPdflatex ? SignJoinModel::kWithBlank : SignJoinModel::kApart;
+}
+
+// A line of the text as the model merges it.
+struct ModelLine {
+  std::string text;
+};
+
 // The first "%" after an even run of backslashes.
 std::size_t CommentSign(std::string_view line) {
   for (std::size_t at = 0; at < line.size(); ++at) {
@@ -65,48 +129,58 @@ bool EndsShort(std::string_view line) {
   return line.back() == '%' && CommentSign(line) == line.size() - 1;
 }
 
-bool Join(std::string& current, const std::string& next, MergeCounting counting) {
-  if (current.size() < 2 || IsBlank(std::string_view(current).substr(0, current.size() - 1))) return false;
-  if (!EndsShort(current) || TakenForBlank(next) || Continues(next)) return false;
-  const bool atSign = current.back() == '%';
-  const std::string_view part = atSign ? WithoutLeadingBlanks(next) : next;
-  if (Characters(current, counting) + Characters(part, counting) > kMergeLimit) return false;
-  if (atSign) current.pop_back();
-  current += part;
+bool Join(ModelLine& current, const ModelLine& next, MergeCounting counting) {
+  std::string& text = current.text;
+  if (text.size() < 2 || IsBlank(std::string_view(text).substr(0, text.size() - 1))) return false;
+  if (!EndsShort(text) || TakenForBlank(next.text) || Continues(next.text)) return false;
+  const bool atSign = text.back() == '%';
+  const std::string_view part = atSign ? WithoutLeadingBlanks(next.text) : next.text;
+  if (Characters(text, counting) + Characters(part, counting) > kMergeLimit) return false;
+  const SignJoinModel join = atSign ? JoinAtSign(std::string_view(text).substr(0, text.size() - 1), part, counting)
+                                    : SignJoinModel::kAsItStands;
+  if (join == SignJoinModel::kApart) return false;
+  if (atSign) text.pop_back();
+  if (join == SignJoinModel::kWithBlank) text += ' ';
+  text += part;
   return true;
 }
 
-void MovePiece(std::string& current, std::string& next, MergeCounting counting) {
-  if (!current.ends_with('%') || !EndsShort(current)) return;
-  const std::size_t blank = current.rfind(' ');
-  if (blank == npos || IsBlank(std::string_view(current).substr(0, blank))) return;
-  if (blank == current.size() - 2) {
-    current.pop_back();
+void MovePiece(ModelLine& current, ModelLine& next, MergeCounting counting) {
+  std::string& text = current.text;
+  if (!text.ends_with('%') || !EndsShort(text)) return;
+  const std::size_t blank = text.rfind(' ');
+  if (blank == npos || IsBlank(std::string_view(text).substr(0, blank))) return;
+  if (blank == text.size() - 2) {
+    text.pop_back();
     return;
   }
-  const std::string piece = current.substr(blank + 1, current.size() - blank - 2);
-  if (TakenForBlank(next) || Characters(piece, counting) > kMergeLimit) return;
-  next = piece + std::string(WithoutLeadingBlanks(next));
-  current.resize(blank + 1);
+  const std::string piece = text.substr(blank + 1, text.size() - blank - 2);
+  if (TakenForBlank(next.text) || Characters(piece, counting) > kMergeLimit) return;
+  const std::string_view rest = WithoutLeadingBlanks(next.text);
+  const SignJoinModel join = JoinAtSign(piece, rest, counting);
+  if (join == SignJoinModel::kApart) return;
+  next.text = piece + (join == SignJoinModel::kWithBlank ? " " : "") + std::string(rest);
+  text.resize(blank + 1);
 }
 
 std::string ModelMerge(std::string_view text, MergeCounting counting) {
-  const std::vector<std::string_view> lines = testing::LinesOf(text);
+  std::vector<ModelLine> lines;
+  for (const std::string_view line : testing::LinesOf(text)) lines.push_back({std::string(line)});
   const std::size_t firstEnd = text.find_first_of("\r\n");
   const std::string end = firstEnd != npos && text[firstEnd] == '\n' ? "\n" : "\r\n";
   std::size_t taken = 0;
   // Past the last line the pass reads an empty one.
-  const auto take = [&] { return std::string(taken < lines.size() ? lines[taken++] : std::string_view()); };
+  const auto take = [&] { return taken < lines.size() ? lines[taken++] : ModelLine{""}; };
   std::string result;
-  std::string current = take();
+  ModelLine current = take();
   while (taken < lines.size()) {
-    std::string next = take();
+    ModelLine next = take();
     while (Join(current, next, counting)) next = take();
     MovePiece(current, next, counting);
-    result += current + end;
+    result += current.text + end;
     current = next;
   }
-  return result + current + end;
+  return result + current.text + end;
 }
 
 // ---- The pass, read in pieces of many sizes ------------------------------------------------------
@@ -139,8 +213,8 @@ std::string Merged(const std::string& text, MergeCounting counting, unsigned see
 // Lines short, near the most that can be joined, near the input's buffer and past it; with words
 // and without a blank; after no blanks, a few or long runs of them, of blanks and tabs too; ending
 // in a blank, in "%" after a short piece, a piece at the limit or a long one, in "%" after a blank,
-// in a comment, in "\%", after long runs of backslashes; blank lines of any length; CR LF, LF, CR
-// or a mixture.
+// in a comment, in "\%", after long runs of backslashes, after a control word of Latin or Cyrillic
+// letters; blank lines of any length; CR LF, LF, CR or a mixture.
 class LongLineDocuments {
  public:
   LongLineDocuments(unsigned seed, MergeCounting counting) : random_(seed), counting_(counting) {}
@@ -186,7 +260,7 @@ class LongLineDocuments {
   }
 
   std::string Ending() {
-    switch (Below(10)) {
+    switch (Below(11)) {
       case 0: return "";
       case 1: return " ";
       case 2: return "%";
@@ -196,6 +270,7 @@ class LongLineDocuments {
       case 6: return " 50\\% of " + Piece() + "%";
       case 7: return " " + std::string(Below(2) == 0 ? 2 : Length(), '\\') + "%";
       case 8: return " \\\\" + std::string(Below(2) == 0 ? 1 : Length() | 1, '\\') + "%";
+      case 9: return " " + std::string(1 + Below(3), '\\') + Text(1 + Below(3), false) + "%";
       default: return " " + Piece() + std::string(Below(2), '\\') + "%";
     }
   }
@@ -386,13 +461,15 @@ TEST(LongLineMerging, WritesLinesMadeUpToTheLimitAsAWholeLineMergeDoesEitherWay)
 const std::string_view kCharacters[] = {"a", "\xD0\x96", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E"};
 
 // Many short lines of UTF-8 characters of every length, most ending in a blank or "%", some after a
-// tab, and now and then a line of blanks and tabs: a line is joined many times over, and is longer in bytes than the limit long before it holds as many
+// control word, some after a tab, and now and then a line of blanks and tabs: a line is joined many
+// times over, and is longer in bytes than the limit long before it holds as many
 // characters, so the count kept of its characters is added to, and taken from where a "%" goes, at
 // many joins in a row.
 std::string ManyShortUtf8Lines(unsigned seed) {
   std::mt19937 random(seed);
   const auto below = [&random](unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random); };
-  static const char* const kEndings[] = {" ", " ", "%", "%", "", " ab%", " \xD0\x96\xD0\x96%", " %"};
+  static const char* const kEndings[] = {" ", " ", "%", "%", "", " ab%", " \xD0\x96\xD0\x96%", " %", " \\ab%",
+                                        " \\a\xD0\x96%"};
   static const char* const kLines[] = {"\t", " \t "};
   std::string text;
   for (unsigned lines = 20 + below(200); lines > 0; --lines) {

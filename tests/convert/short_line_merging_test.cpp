@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "convert/code_pages.h"
+#include "convert/utf8_sequences.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/convert/tex_reading.h"
 
@@ -15,6 +17,7 @@ namespace {
 using testing::RunPass;
 using testing::Shown;
 using testing::TexReader;
+using testing::TexReading;
 using testing::TexTokens;
 
 std::string Merged(const std::string& working, MergeCounting counting = MergeCounting::kBytes) {
@@ -153,13 +156,12 @@ TEST(MergeShortLines, TheResultHasTheFirstLineEnd) {
   for (const auto& c : cases) EXPECT_EQ(Shown(Merged(c.working)), Shown(c.result)) << Shown(c.working);
 }
 
-// Texts such as the decoding pass leaves: paragraphs of Latin and Cyrillic words, "50\%", "\\",
-// math and commands, in lines of any width broken at blanks, at a blank and "%", inside words with
-// "%" and at nothing; lines that start with blanks or tabs, lines of "%" alone or after blanks,
-// comments that end in a blank, after a word or on lines of their own; paragraphs parted by empty
-// lines and lines of blanks and tabs; one kind of line end or a mixture, and a last line with or
-// without one. No "%" directly follows a command's name, since a join there would run the next
-// line into the name.
+// Texts such as the decoding pass leaves, in code page 1251: paragraphs of Latin and Cyrillic
+// words, "50\%", "\\", math and commands of Latin and of Cyrillic letters, in lines of any width
+// broken at blanks, at a blank and "%", inside words and commands with "%" and at nothing; lines
+// that start with blanks or tabs, lines of "%" alone or after blanks, comments that end in a blank,
+// after a word or on lines of their own; paragraphs parted by empty lines and lines of blanks and
+// tabs; one kind of line end or a mixture, and a last line with or without one.
 class DocumentGenerator {
  public:
   explicit DocumentGenerator(unsigned seed) : random_(seed) {}
@@ -178,22 +180,22 @@ class DocumentGenerator {
  private:
   struct Word {
     std::string text;
-    bool plain;       // letters alone, which a "%" may break
-    bool endsInName;  // a command's name, which no "%" may follow
+    bool breaks;  // a "%" may break it
   };
 
   unsigned Below(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random_); }
 
   Word NextWord() {
-    static const Word kMarkup[] = {{"50\\%", false, false},    {"\\\\", false, false}, {"\\cite{key}", false, false},
-                                   {"$x^2+1$", false, false}, {"\\alpha", false, true}, {"{\\bf x}", false, false},
-                                   {"---", false, false},     {"\xAB\xE4\xE0\xBB", false, false}};
+    static const Word kMarkup[] = {{"50\\%", false},    {"\\\\", false},     {"\\cite{key}", false},
+                                   {"$x^2+1$", false}, {"\\alpha", true},  {"{\\bf x}", false},
+                                   {"---", false},     {"\xAB\xE4\xE0\xBB", false}, {"\\\xE0\xE1\xE2", true},
+                                   {"\\noindent", false}, {"\\,", false}};
     if (Below(5) == 0) return kMarkup[Below(std::size(kMarkup))];
     std::string letters;
     const bool cyrillic = Below(2) == 0;
     for (unsigned count = 1 + Below(10); count > 0; --count)
       letters += cyrillic ? static_cast<char>(0xC0 + Below(64)) : static_cast<char>('a' + Below(26));
-    return {letters, true, false};
+    return {letters, true};
   }
 
   std::string LineEnd() {
@@ -216,7 +218,7 @@ class DocumentGenerator {
     std::string line = Indent();
     for (unsigned words = 1 + Below(30); words > 0; --words) {
       Word word = NextWord();
-      if (word.plain && word.text.size() >= 2 && line.size() + word.text.size() > width && Below(2) == 0) {
+      if (word.breaks && word.text.size() >= 2 && line.size() + word.text.size() > width && Below(2) == 0) {
         const std::size_t cut = 1 + Below(word.text.size() - 1);
         line += word.text.substr(0, cut) + "%";
         EndLine(text, line);
@@ -226,20 +228,20 @@ class DocumentGenerator {
       if (words > 1 && line.size() < width) {
         line += ' ';
       } else {
-        BreakAfterWord(line, word);
+        BreakAfterWord(line);
         EndLine(text, line);
         if (words > 1) LineBetween(text);
       }
     }
   }
 
-  void BreakAfterWord(std::string& line, const Word& word) {
+  void BreakAfterWord(std::string& line) {
     static const char* const kComments[] = {" % note", " % note ", " %% note %"};
     static const char* const kBreaks[] = {" ", " %", "%", ""};
     if (Below(8) == 0)
       line += kComments[Below(std::size(kComments))];
     else
-      line += kBreaks[word.endsInName ? 0 : Below(std::size(kBreaks))];
+      line += kBreaks[Below(std::size(kBreaks))];
   }
 
   void LineBetween(std::string& text) {
@@ -265,15 +267,36 @@ std::string FromWhereTheyPart(const TexTokens& reading, const TexTokens& other) 
   return Shown(shown);
 }
 
+// The same text in UTF-8.
+std::string InUtf8(const std::string& text) {
+  const CodePage& codePage = CodePage::ForNumber(1251);
+  std::string utf8;
+  for (const char c : text) {
+    char bytes[kLongestUtf8Sequence];
+    utf8.append(bytes, WriteUtf8(bytes, codePage.ToUnicode(static_cast<unsigned char>(c))) - bytes);
+  }
+  return utf8;
+}
+
+::testing::AssertionResult TexReadsTheSame(const std::string& document, const std::string& merged, TexReading reading) {
+  const TexTokens read = TexReader::Read(merged, reading), expected = TexReader::Read(document, reading);
+  if (read == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << (reading == TexReading::kPdflatex ? "pdflatex" : "LuaLaTeX") << ": "
+                                       << Shown(document) << "\nmerged: " << Shown(merged) << "\nread "
+                                       << FromWhereTheyPart(read, expected) << "\nexpected "
+                                       << FromWhereTheyPart(expected, read);
+}
+
+// In 1251 as pdflatex reads it, and in UTF-8 as pdflatex and LuaLaTeX read it.
 TEST(MergeShortLines, TexReadsTheResultAsTheText) {
   DocumentGenerator documents(20261222);
   for (int i = 0; i < 1000; ++i) {
     const std::string document = documents.Next();
-    const std::string merged = Merged(document);
-    const TexTokens read = TexReader::Read(merged), expected = TexReader::Read(document);
-    ASSERT_TRUE(read == expected) << "document " << i << ": " << Shown(document) << "\nmerged: " << Shown(merged)
-                                  << "\nread " << FromWhereTheyPart(read, expected) << "\nexpected "
-                                  << FromWhereTheyPart(expected, read);
+    ASSERT_TRUE(TexReadsTheSame(document, Merged(document), TexReading::kPdflatex)) << "document " << i;
+    const std::string utf8 = InUtf8(document);
+    const std::string merged = Merged(utf8, MergeCounting::kUtf8Characters);
+    ASSERT_TRUE(TexReadsTheSame(utf8, merged, TexReading::kPdflatex)) << "document " << i << " in UTF-8";
+    ASSERT_TRUE(TexReadsTheSame(utf8, merged, TexReading::kLuaLatex)) << "document " << i << " in UTF-8";
   }
 }
 

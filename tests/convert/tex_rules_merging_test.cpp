@@ -36,8 +36,10 @@ std::string FromSw(int codePage, bool merge, const std::string& sw) {
 }
 
 // Cyrillic words as escapes.
+const std::string kAbzac = "\\UNICODE{0x410}\\UNICODE{0x431}\\UNICODE{0x437}\\UNICODE{0x430}\\UNICODE{0x446}";
 const std::string kSlit = "\\UNICODE{0x421}\\UNICODE{0x43B}\\UNICODE{0x438}\\UNICODE{0x442}";
 const std::string kNo = "\\UNICODE{0x43D}\\UNICODE{0x43E}";
+const std::string kBe = "\\UNICODE{0x431}", kAr = "\\UNICODE{0x430}\\UNICODE{0x440}";
 // Words enough that a line ending in a broken word is too long to join to the next.
 const std::string kWords =
     "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut";
@@ -51,6 +53,25 @@ struct TexCase {
 };
 
 const TexCase kCases[] = {
+    {"a control word before a \"%\" and a letter", Sw({"\\foo%", "bar"}), Sw({"\\foo bar", ""}),
+     Sw({"\\foo bar", ""})},
+    {"a control word before a \"%\" and blanks, tabs and a letter", Sw({"\\noindent%", " \t text"}),
+     Sw({"\\noindent text", ""}), Sw({"\\noindent text", ""})},
+    {"a control word before a \"%\" and a Cyrillic letter, a letter to LuaLaTeX only",
+     Sw({"\\noindent%", kAbzac}), Sw({"\\noindent" + kAbzac, ""}), Sw({"\\noindent " + kAbzac, ""})},
+    {"a control word whose last letter only LuaLaTeX reads as one", Sw({"\\foo" + kBe + "%", kAr}),
+     Sw({"\\foo" + kBe + kAr, ""}), Sw({"\\foo" + kBe + "%", kAr})},
+    {"a control word before a \"%\" and no letter", Sw({"\\foo%", "{bar}"}), Sw({"\\foo{bar}", ""}),
+     Sw({"\\foo{bar}", ""})},
+    {"a backslash escaped before the letters", Sw({"\\\\foo%", "bar"}), Sw({"\\\\foobar", ""}),
+     Sw({"\\\\foobar", ""})},
+    {"three backslashes before the letters", Sw({"\\\\\\foo%", "bar"}), Sw({"\\\\\\foo bar", ""}),
+     Sw({"\\\\\\foo bar", ""})},
+    {"a control symbol before a \"%\"", Sw({"a\\,%", "bar"}), Sw({"a\\,bar", ""}), Sw({"a\\,bar", ""})},
+    {"a control word's piece moves with a blank after it", Sw({kWords + " \\foo%", "bar"}),
+     Sw({kWords + " ", "\\foo bar"}), Sw({kWords + " ", "\\foo bar"})},
+    {"a control word's piece of letters only LuaLaTeX reads stays", Sw({kWords + " \\foo" + kBe + "%", kAr}),
+     Sw({kWords + " ", "\\foo" + kBe + kAr}), Sw({kWords + " \\foo" + kBe + "%", kAr})},
     {"a plain \"%\" join", Sw({kSlit + "%", kNo}), Sw({kSlit + kNo, ""}), Sw({kSlit + kNo, ""})},
     {"a join at a blank", Sw({kSlit + " ", kNo}), Sw({kSlit + " " + kNo, ""}), Sw({kSlit + " " + kNo, ""})},
     {"a tab that starts the next line goes at a \"%\"", Sw({kSlit + "%", "\t" + kNo}), Sw({kSlit + kNo, ""}),

@@ -1,9 +1,10 @@
-// The merge pass on any bytes: no crash, no sanitizer report, every line of the result ended alike,
-// no character lost or made up, and no paragraph break lost or made up. Joining lines removes only
-// line ends, the "%" signs at them and the blanks and tabs that start a line joined at a "%"; moving
-// a broken word moves characters without dropping any but those blanks and tabs. Blank lines, of
-// blanks and tabs, stay as they are, and only the empty line that ends a result after a join of the
-// last line is new.
+// The merge pass on any bytes, counting the limit in bytes or, where the first byte is odd, in UTF-8
+// characters: no crash, no sanitizer report, every line of the result ended alike, no character
+// lost or made up, and no paragraph break lost or made up. Joining lines removes only line ends,
+// the "%" signs at them and the blanks and tabs that start a line joined at a "%", and puts a blank
+// in place of a "%" after a control word; moving a broken word moves characters without dropping
+// any but those blanks and tabs. Blank lines stay as they are, and only the empty line that ends a
+// result after a join of the last line is new.
 
 #include <fcntl.h>
 
@@ -54,13 +55,14 @@ bool KeepsParagraphBreaks(std::string_view text, std::string_view merged) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kirlat;
   const std::string_view text = fuzzing::TextOf(data, size);
+  const MergeCounting counting = size > 0 && data[0] % 2 == 1 ? MergeCounting::kUtf8Characters : MergeCounting::kBytes;
   fuzzing::MemoryFile in(std::string_view(reinterpret_cast<const char*>(data), size));
   fuzzing::MemoryFile out;
   File inFile = in.Open(O_RDONLY);
   File outFile = out.Open(O_WRONLY);
   TextInput input(inFile);
   TextOutput output(outFile);
-  MergeShortLines(input, output);
+  MergeShortLines(input, output, counting);
   output.Close();
   const std::string merged = out.Content();
   if (!EveryLineEndedBy(merged, ResultLineEnd(text))) std::abort();
