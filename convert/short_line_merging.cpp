@@ -12,6 +12,7 @@
 
 #include "byte_blocks.h"
 #include "control_words.h"
+#include "verbatim_environments.h"
 
 namespace kirlat {
 
@@ -44,6 +45,9 @@ struct Line {
   bool endsInLf;  // for a line that continues, told by the reader once it has been read
   bool continues = false;
   bool skipsBlanks = false;  // the reader tells how many, until it reads the next line
+  // Inside a verbatim environment or beginning one, and so written as it stands. Of a line that
+  // continues, only whether it starts inside one: the reader tells the rest once it has been read.
+  bool verbatim = false;
 
   bool Outsized() const { return skipsBlanks || continues; }
 
@@ -54,6 +58,7 @@ struct Line {
     sign = with.find('%');
     readable = with.size();
     skipsBlanks = false;
+    verbatim = false;
   }
 };
 
@@ -155,31 +160,36 @@ struct LineMarks {
   std::uint64_t lfs;
   std::uint64_t signs;
   std::uint64_t continuing;  // bytes that continue a UTF-8 character, where they are asked for
-  // Line ends, bit i for the line that ends at byte i, of the lines that the loop of usual joins
-  // leaves to Next: those that end in "%" after a word with a backslash, which may be a control
-  // word.
+  // Line ends, bit i for the line that ends at byte i: of the lines with a backslash before a "b",
+  // which may begin a verbatim environment, and of those that the loop of usual joins leaves to
+  // Next, these and the lines that end in "%" after a word with a backslash, which may be a
+  // control word.
+  std::uint64_t beginLines;
   std::uint64_t stops;
 };
 
 template <typename Block>
 LineMarks MarksOf(const char* text, bool continuing) {
-  std::uint64_t crs = 0, lfs = 0, signs = 0, continuingBytes = 0, backslashes = 0, blanks = 0;
+  std::uint64_t crs = 0, lfs = 0, signs = 0, continuingBytes = 0, backslashes = 0, bees = 0, blanks = 0;
   for (std::size_t at = 0; at < LineMarks::kBytes; at += Block::kSize) {
     const Block block = Block::Load(text + at);
     crs |= std::uint64_t{block.Equal('\r')} << at;
     lfs |= std::uint64_t{block.Equal('\n')} << at;
     signs |= std::uint64_t{block.Equal('%')} << at;
     backslashes |= std::uint64_t{block.Equal('\\')} << at;
+    bees |= std::uint64_t{block.Equal('b')} << at;
     blanks |= std::uint64_t{block.Equal(' ')} << at;
     if (continuing) continuingBytes |= std::uint64_t{block.Continuing()} << at;
   }
   constexpr std::uint64_t kAllButLast = ~std::uint64_t{0} >> 1;
   const std::uint64_t ends = (crs | (lfs & ~(crs << 1))) & kAllButLast;
   // Added to the bytes other than those that part them, a byte's bit carries up to the end of its
-  // part, and no further: the ends of the parts with such a byte in them.
+  // part, and no further: the ends of the parts with such a byte in them. A line marked ends before
+  // the last byte, so the "b" after a backslash of it is among the 64.
   const auto partsWith = [](std::uint64_t bytes, std::uint64_t ends) { return (~ends + bytes) & ends; };
+  const std::uint64_t beginLines = partsWith(backslashes & (bees >> 1), ends);
   const std::uint64_t lastWordsWithBackslash = partsWith(backslashes, ends | blanks) & ends;
-  return {ends, lfs, signs, continuingBytes, lastWordsWithBackslash & (signs << 1)};
+  return {ends, lfs, signs, continuingBytes, beginLines, beginLines | (lastWordsWithBackslash & (signs << 1))};
 }
 
 // The bits set, by halves, quarters and so on: the machine's own count is not one the build may
@@ -245,8 +255,9 @@ class LineReader {
     const std::size_t sign = FirstSignFrom(signs_, start);
     start_ = NextLineStart(lfs_, end);
     if (countsCharacters_) characters_ = CharactersBetween(continuing_, start, end);
-    return {std::string_view(marked_ + start, end - start), sign < end ? sign - start : npos, readable_ - start,
-            ((lfs_ >> end) & 1) != 0};
+    const std::string_view text(marked_ + start, end - start);
+    const bool verbatim = (verbatim_.Inside() || ((beginLines_ >> end) & 1) != 0) && FollowVerbatim(text);
+    return {text, sign < end ? sign - start : npos, readable_ - start, ((lfs_ >> end) & 1) != 0, false, false, verbatim};
   }
 
   // Joins to `current` the lines that follow it in the marks, as JoinIfShort would, for as long as
@@ -265,13 +276,18 @@ class LineReader {
     const std::size_t end = LineEndIn(text);
     if (end > 0) {
       input_.Skip(end);
+      verbatim_.Follow(text.substr(0, end));
       return text.substr(0, end);
     }
     lastEndWasLf_ = SkipLineEnd();
+    verbatim_.EndLine();
     return {};
   }
 
   bool LastEndWasLf() const { return lastEndWasLf_; }
+
+  // Whether the last line read, once read to its end, is inside a verbatim environment or begins one.
+  bool LastLineIsVerbatim() const { return verbatim_.LineHoldsVerbatim(); }
 
   // The UTF-8 characters of the last line read, where the limit counts them: apart from the line,
   // which the merge's loop then still holds in registers.
@@ -281,6 +297,10 @@ class LineReader {
   std::size_t SkippedBlanks() const { return skippedBlanks_; }
 
  private:
+  // Follows the environments through a line held whole; returns whether it is verbatim. Kept out of
+  // line: most lines need not be followed, being outside an environment with no "\b" in them.
+  [[gnu::noinline]] bool FollowVerbatim(std::string_view line) { return verbatim_.FollowLine(line); }
+
   // Tells the input how far the lines read went, for what reads it other than the marks.
   void Catch() {
     input_.Skip(start_);
@@ -300,6 +320,7 @@ class LineReader {
     lfs_ = marks.lfs;
     signs_ = marks.signs;
     continuing_ = marks.continuing;
+    beginLines_ = marks.beginLines;
     stops_ = marks.stops;
     return ends_ != 0;
   }
@@ -309,6 +330,7 @@ class LineReader {
     input_.Skip(end + 1 + (std::memcmp(text + end, "\r\n", 2) == 0 ? 1 : 0));
     Line line{std::string_view(text, end), sign < end ? sign : npos, readable, text[end] == '\n'};
     if (countsCharacters_) characters_ = Utf8Characters(line.text, readable);
+    if (verbatim_.Inside() || line.text.find("\\b") != npos) line.verbatim = FollowVerbatim(line.text);
     return line;
   }
 
@@ -358,9 +380,15 @@ class LineReader {
     return Gathering(blanks - kept, false, false);
   }
 
+  // A line that continues is followed on as Rest reads it.
   Line Gathering(std::size_t skippedBlanks, bool continues, bool endsInLf) {
     skippedBlanks_ = skippedBlanks;
-    Line line{spill_, spill_.find('%'), spill_.size(), endsInLf, continues, skippedBlanks != 0};
+    const bool startsInside = verbatim_.Inside();
+    verbatim_.StartLine();
+    verbatim_.Follow(spill_);
+    if (!continues) verbatim_.EndLine();
+    Line line{spill_,      spill_.find('%'),       spill_.size(), endsInLf, continues, skippedBlanks != 0,
+              continues ? startsInside : verbatim_.LineHoldsVerbatim()};
     if (countsCharacters_) characters_ = Utf8Characters(spill_, spill_.size());
     return line;
   }
@@ -396,12 +424,14 @@ class LineReader {
   std::uint64_t lfs_ = 0;
   std::uint64_t signs_ = 0;
   std::uint64_t continuing_ = 0;
+  std::uint64_t beginLines_ = 0;
   std::uint64_t stops_ = 0;
   const bool countsCharacters_;
   std::size_t characters_ = 0;
   std::string spill_;
   bool lastEndWasLf_ = false;
   std::size_t skippedBlanks_ = 0;
+  VerbatimEnvironments verbatim_;
 };
 
 // A line end as written: both of its bytes are always copied, a copy of a size known beforehand
@@ -531,8 +561,8 @@ bool WithinLimit(std::string_view text, MergeCounting counting) {
 // do the blanks and tabs that start `next`, which TeX skips at the start of a line but would read
 // in the middle of one; a blank takes the place of the "%" after a control word, or the lines stay
 // apart, as JoinAtSign tells. After a blank `next` is joined whole, its blanks read as one with that
-// blank. A blank line is never joined: it is a paragraph break; nor is a line that continues past
-// what the reader holds. Returns whether it joined; `sign` follows `current`.
+// blank. A blank line is never joined: it is a paragraph break; nor is a verbatim line, nor one
+// that continues past what the reader holds. Returns whether it joined; `sign` follows `current`.
 // The limit is tested first: most lines that end short are too long to join.
 template <MergeCounting kCounting>
 bool JoinIfShort(LineBuffer& current, std::size_t& characters, std::size_t& sign, const Line& next,
@@ -547,8 +577,8 @@ bool JoinIfShort(LineBuffer& current, std::size_t& characters, std::size_t& sign
   constexpr bool kCounts = kCounting == MergeCounting::kUtf8Characters;
   // The blanks dropped are a character each.
   const std::size_t length = kCounts ? characters + nextCharacters - dropped : bytes;
-  if (length > kMergeLimit || (kCounts && bytes > kJoinable) || blanks == next.text.size() || next.continues ||
-      !EndsShort(current.View(), sign))
+  if (length > kMergeLimit || (kCounts && bytes > kJoinable) || blanks == next.text.size() || next.verbatim ||
+      next.continues || !EndsShort(current.View(), sign))
     return false;
   const SignJoin join =
       atSign ? JoinAtSign(current.View().substr(0, current.Size() - 1), part, kCounting) : SignJoin::kAsItStands;
@@ -645,10 +675,10 @@ void PutMadeUpLine(TextOutput& output, const char* bytes, std::size_t count, con
 template <MergeCounting kCounting>
 [[gnu::noinline]] void LineReader::MergeUsualLines(LineBuffer& current, std::size_t& characters, std::size_t& sign,
                                                    TextOutput& output, const LineEnd& lineEnd) {
-  // No control word ends before a "%" of the line made up here: the marks stop at the lines that end
-  // in "%" after a word with a backslash, and `current` is left to JoinIfShort where its last word
-  // holds one.
-  if (!EndsShort(current.View(), sign) || EndsInWordWithBackslash<kCounting>(current.View())) return;
+  // Outside an environment, the lines that could begin one are left to Next. No control word ends
+  // before a "%" of the line made up here: the marks stop at the lines that end in "%" after a word
+  // with a backslash, and `current` is left to JoinIfShort where its last word holds one.
+  if (verbatim_.Inside() || !EndsShort(current.View(), sign) || EndsInWordWithBackslash<kCounting>(current.View())) return;
   constexpr bool kCounts = kCounting == MergeCounting::kUtf8Characters;
   char* const bytes = current.Bytes();
   const std::size_t capacity = current.Capacity();
@@ -739,15 +769,15 @@ template <MergeCounting kCounting>
 }
 
 // Whether the piece of a word broken at a "%" moves to the front of `next`, and with a blank after
-// it where it ends in a control word (JoinAtSign). Not to a paragraph break, and not where the
-// piece could not stand on a line of its own within the limit. Such a piece would
+// it where it ends in a control word (JoinAtSign). Not to a paragraph break nor to a verbatim line,
+// and not where the piece could not stand on a line of its own within the limit. Such a piece would
 // make a line too long to join at either end, and it may as well stay where it is: TeX reads the two
 // forms alike, since the "%" takes away the line end and the blanks after it. A line of any length
 // is then written with no more of it held than a piece that moves.
 enum class PieceMove { kStays, kMoves, kMovesWithBlank };
 
 PieceMove HowPieceMoves(std::string_view piece, const Line& next, MergeCounting counting) {
-  if (IsBlank(next.text) || !WithinLimit(piece, counting)) return PieceMove::kStays;
+  if (IsBlank(next.text) || next.verbatim || !WithinLimit(piece, counting)) return PieceMove::kStays;
   switch (JoinAtSign(piece, next.text.substr(LeadingBlanks(next.text)), counting)) {
     case SignJoin::kAsItStands: return PieceMove::kMoves;
     case SignJoin::kWithBlank: return PieceMove::kMovesWithBlank;
@@ -859,7 +889,8 @@ class OutsizedLines {
       End(lineEnd);
       return false;
     }
-    const bool givesPiece = EndsShortInSign();
+    // Asked before the next line is read, which the reader then follows instead.
+    const bool givesPiece = EndsShortInSign() && !lines_.LastLineIsVerbatim();
     Line next = lines_.Next();
     if (givesPiece) {
       const std::string_view piece(tail_.data(), tail_.size() - 1);
@@ -973,6 +1004,8 @@ void Merge(TextInput& input, TextOutput& output) {
   const bool firstOutsized = first.Outsized();
   if (firstOutsized && !outsized.FinishAll(first, lineEnd)) return;
   current.Append(first);
+  // A verbatim line is written as it stands: nothing is joined to it, nor moved from it or to it.
+  bool currentIsVerbatim = first.verbatim;
   // The characters of `current`, where the limit counts them.
   std::size_t characters = firstOutsized ? counted(first.text, first.readable) : lines.Characters();
   // The first "%" of `current` that could start a comment. A line that ended short holds no comment
@@ -984,7 +1017,7 @@ void Merge(TextInput& input, TextOutput& output) {
     // neither of which is joined; a join only adds to what stands before the end, and the loop of
     // usual lines makes up a line in place of `current` only where it holds text before its end, so
     // this is asked once for each line made up here rather than at every join.
-    const bool joins = HoldsTextBeforeItsEnd(current.View());
+    const bool joins = !currentIsVerbatim && HoldsTextBeforeItsEnd(current.View());
     if (joins) lines.MergeUsualLines<kCounting>(current, characters, sign, output, lineEnd);
     Line next = lines.Next();
     if (joins) {
@@ -995,7 +1028,7 @@ void Merge(TextInput& input, TextOutput& output) {
     }
     bool madeUp = false;
     bool followingMadeUp = false;
-    if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign)) {
+    if (!currentIsVerbatim && !current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign)) {
       const BrokenPiece piece = MoveBrokenPiece(current.View(), next, kCounting);
       if (piece.move != PieceMove::kStays) {
         const std::string_view broken = current.View().substr(piece.kept, current.Size() - 1 - piece.kept);
@@ -1014,6 +1047,7 @@ void Merge(TextInput& input, TextOutput& output) {
     if (followingMadeUp) {
       std::swap(current, following);
       characters = counted(current.View(), current.Size());
+      currentIsVerbatim = false;
       continue;
     }
     if (next.Outsized()) {
@@ -1026,6 +1060,7 @@ void Merge(TextInput& input, TextOutput& output) {
     current.Append(next);
     characters = madeUp ? counted(next.text, next.readable) : lines.Characters();
     sign = next.sign;
+    currentIsVerbatim = next.verbatim;
   }
   output.PutText(current.Ended(lineEnd));
 }

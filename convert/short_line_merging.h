@@ -40,15 +40,20 @@ std::size_t LastSpacePos(std::string_view line);
 //    have lengthened the name. Letters are ASCII letters in code pages 866 and 1251, as pdflatex
 //    reads them; in UTF-8, LuaLaTeX and XeLaTeX read Unicode letters as letters too, and where the
 //    name ends in letters that only they take for letters ("\fooб"), pdflatex would read the blank
-//    as a space: there the lines stay apart, and the piece with its line.
+//    as a space: there the lines stay apart, and the piece with its line;
+//  - the lines of a verbatim, verbatim* or comment environment, from the line of its "\begin"
+//    outside a comment to the line of its "\end", are written as they stand: nothing is joined to
+//    them, and no piece moves from them or to them.
 // A piece longer than the limit, counted as the limit counts, does not move: its line keeps it and
 // its "%", as a line without a blank does. TeX reads the two forms alike, since a "%" at the end of
 // a line takes away the line end and the blanks that start the next line, and a piece that long
 // could never make a line within the limit anyway. With that, the pass holds little whatever the
 // length of a line: a line too long to be joined is written as it is read, and only what follows
-// its last blank is held to its end, as long as it could still be a piece that moves. A line with
-// more than kMergeHeld bytes after its leading blanks is never joined, and where its blanks and
-// tabs run on past what is held, it is taken for a blank line.
+// its last blank is held to its end, as long as it could still be a piece that moves. Of a line
+// with more than kMergeHeld bytes after its leading blanks, only the start is known when a piece
+// may move to it: it is never joined, it is taken for a blank line where its blanks and tabs run
+// on past what is held, and it takes a piece unless it starts inside an environment, a "\begin"
+// in it keeping only the lines after it, and its own piece, where they are.
 void MergeShortLines(TextInput& input, TextOutput& output, MergeCounting counting = MergeCounting::kBytes);
 
 }  // namespace kirlat

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -106,10 +107,59 @@ SignJoinModel JoinAtSign(std::string_view before, std::string_view after, MergeC
   return inPdflatex ? SignJoinModel::kWithBlank : SignJoinModel::kApart;
 }
 
-// A line of the text as the model merges it.
+// ---- Verbatim environments, line by line ----
+
+// After `from`, outside a comment: where a "\begin{verbatim}", "\begin{verbatim*}" or
+// "\begin{comment}" ends, and the "\end" that ends its environment; npos if none.
+std::pair<std::size_t, std::string> BeginAfter(std::string_view line, std::size_t from) {
+  std::size_t backslashes = 0;
+  for (std::size_t at = from; at < line.size(); ++at) {
+    const char c = line[at];
+    if (c == '%' && backslashes % 2 == 0) break;
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (backslashes % 2 == 1 && line.substr(at, 5) == "begin" && (at + 5 == line.size() || !IsAsciiLetter(line[at + 5]))) {
+      const std::size_t brace = std::min(line.find_first_not_of(" \t", at + 5), line.size());
+      for (const std::string_view name : {"verbatim", "verbatim*", "comment"})
+        if (line.substr(brace, name.size() + 2) == "{" + std::string(name) + "}")
+          return {brace + name.size() + 2, "\\end{" + std::string(name) + "}"};
+    }
+    backslashes = 0;
+  }
+  return {npos, ""};
+}
+
+// The lines of a text, and of each whether it is verbatim: inside an environment at its start, or
+// beginning one. A line that goes on past what the pass holds is known only at its start when a
+// piece may move to it.
 struct ModelLine {
   std::string text;
+  bool verbatim;
+  bool takesNothing;
 };
+
+std::vector<ModelLine> ModelLines(std::string_view text) {
+  std::vector<ModelLine> lines;
+  std::string end;  // inside an environment: what ends it
+  for (const std::string_view line : testing::LinesOf(text)) {
+    const bool startsInside = !end.empty();
+    bool verbatim = startsInside;
+    for (std::size_t at = 0; at != npos;) {
+      if (!end.empty()) {
+        const std::size_t found = line.find(end, at);
+        at = found == npos ? npos : found + end.size();
+        if (found != npos) end.clear();
+        continue;
+      }
+      std::tie(at, end) = BeginAfter(line, at);
+      verbatim = verbatim || at != npos;
+    }
+    lines.push_back({std::string(line), verbatim, Continues(line) ? startsInside : verbatim});
+  }
+  return lines;
+}
 
 // The first "%" after an even run of backslashes.
 std::size_t CommentSign(std::string_view line) {
@@ -131,6 +181,7 @@ bool EndsShort(std::string_view line) {
 
 bool Join(ModelLine& current, const ModelLine& next, MergeCounting counting) {
   std::string& text = current.text;
+  if (current.verbatim || next.verbatim) return false;
   if (text.size() < 2 || IsBlank(std::string_view(text).substr(0, text.size() - 1))) return false;
   if (!EndsShort(text) || TakenForBlank(next.text) || Continues(next.text)) return false;
   const bool atSign = text.back() == '%';
@@ -147,7 +198,7 @@ bool Join(ModelLine& current, const ModelLine& next, MergeCounting counting) {
 
 void MovePiece(ModelLine& current, ModelLine& next, MergeCounting counting) {
   std::string& text = current.text;
-  if (!text.ends_with('%') || !EndsShort(text)) return;
+  if (current.verbatim || !text.ends_with('%') || !EndsShort(text)) return;
   const std::size_t blank = text.rfind(' ');
   if (blank == npos || IsBlank(std::string_view(text).substr(0, blank))) return;
   if (blank == text.size() - 2) {
@@ -155,7 +206,7 @@ void MovePiece(ModelLine& current, ModelLine& next, MergeCounting counting) {
     return;
   }
   const std::string piece = text.substr(blank + 1, text.size() - blank - 2);
-  if (TakenForBlank(next.text) || Characters(piece, counting) > kMergeLimit) return;
+  if (next.takesNothing || TakenForBlank(next.text) || Characters(piece, counting) > kMergeLimit) return;
   const std::string_view rest = WithoutLeadingBlanks(next.text);
   const SignJoinModel join = JoinAtSign(piece, rest, counting);
   if (join == SignJoinModel::kApart) return;
@@ -164,13 +215,12 @@ void MovePiece(ModelLine& current, ModelLine& next, MergeCounting counting) {
 }
 
 std::string ModelMerge(std::string_view text, MergeCounting counting) {
-  std::vector<ModelLine> lines;
-  for (const std::string_view line : testing::LinesOf(text)) lines.push_back({std::string(line)});
+  const std::vector<ModelLine> lines = ModelLines(text);
   const std::size_t firstEnd = text.find_first_of("\r\n");
   const std::string end = firstEnd != npos && text[firstEnd] == '\n' ? "\n" : "\r\n";
   std::size_t taken = 0;
   // Past the last line the pass reads an empty one.
-  const auto take = [&] { return taken < lines.size() ? lines[taken++] : ModelLine{""}; };
+  const auto take = [&] { return taken < lines.size() ? lines[taken++] : ModelLine{"", false, false}; };
   std::string result;
   ModelLine current = take();
   while (taken < lines.size()) {
@@ -214,7 +264,8 @@ std::string Merged(const std::string& text, MergeCounting counting, unsigned see
 // and without a blank; after no blanks, a few or long runs of them, of blanks and tabs too; ending
 // in a blank, in "%" after a short piece, a piece at the limit or a long one, in "%" after a blank,
 // in a comment, in "\%", after long runs of backslashes, after a control word of Latin or Cyrillic
-// letters; blank lines of any length; CR LF, LF, CR or a mixture.
+// letters; blank lines of any length; lines that begin and end verbatim environments, alone, in a
+// comment or within long lines; CR LF, LF, CR or a mixture.
 class LongLineDocuments {
  public:
   LongLineDocuments(unsigned seed, MergeCounting counting) : random_(seed), counting_(counting) {}
@@ -283,7 +334,20 @@ class LongLineDocuments {
     return indent;
   }
 
+  std::string Environment() {
+    static const char* const kNames[] = {"verbatim", "verbatim*", "comment"};
+    const std::string name = kNames[Below(std::size(kNames))];
+    const std::string part = Below(2) == 0 ? "\\begin" + std::string(Below(2), ' ') + "{" + name + "}" : "\\end{" + name + "}";
+    switch (Below(4)) {
+      case 0: return part;
+      case 1: return "% " + part;
+      case 2: return Text(Length(), true) + " " + part + " " + Text(Length(), true) + Ending();
+      default: return part + Ending();
+    }
+  }
+
   std::string Line() {
+    if (Below(6) == 0) return Environment();
     std::string line = Indent();
     if (Below(8) == 0) return line;
     line += Text(Length(), Below(3) != 0);
@@ -330,7 +394,7 @@ std::string Repeated(std::string_view text, std::size_t times) {
 }
 
 // What the pass holds of a line decides what it does with a line whose tabs or blanks run on past
-// it.
+// it, and with a verbatim environment that a long line begins.
 TEST(LongLineMerging, JudgesALineFromWhatItHolds) {
   const std::string words = Repeated("word ", 16), tabs = std::string(kMergeHeld - 9, '\t');
   const std::string held = std::string(kMergeHeld, '\t'), longLine = Repeated("x", 70000);
@@ -343,6 +407,12 @@ TEST(LongLineMerging, JudgesALineFromWhatItHolds) {
        "a%\n" + tabs + Repeated("b", 10) + "\n"},
       {"nor takes a piece where its tabs run on past it", words + "frag%\n" + held + "x\n", words + "frag%\n" + held + "x\n"},
       {"but takes one after tabs that it holds", words + "frag%\n" + tabs + longLine + "\n", words + "\nfrag" + longLine + "\n"},
+      {"a long line takes a piece before its \\begin, and keeps its own",
+       words + "frag%\n" + longLine + " \\begin{verbatim} frag%\nx \ny\n\\end{verbatim}\n",
+       words + "\nfrag" + longLine + " \\begin{verbatim} frag%\nx \ny\n\\end{verbatim}\n"},
+      {"a long line that starts inside takes none",
+       "\\begin{verbatim}\n" + words + "frag%\n" + longLine + " \\end{verbatim}\n",
+       "\\begin{verbatim}\n" + words + "frag%\n" + longLine + " \\end{verbatim}\n"},
   };
   for (const auto& c : cases)
     for (const MergeCounting counting : {MergeCounting::kBytes, MergeCounting::kUtf8Characters}) {
@@ -461,8 +531,8 @@ TEST(LongLineMerging, WritesLinesMadeUpToTheLimitAsAWholeLineMergeDoesEitherWay)
 const std::string_view kCharacters[] = {"a", "\xD0\x96", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E"};
 
 // Many short lines of UTF-8 characters of every length, most ending in a blank or "%", some after a
-// control word, some after a tab, and now and then a line of blanks and tabs: a line is joined many
-// times over, and is longer in bytes than the limit long before it holds as many
+// control word, some after a tab, and now and then a line of blanks and tabs or one that begins or
+// ends a verbatim environment: a line is joined many times over, and is longer in bytes than the limit long before it holds as many
 // characters, so the count kept of its characters is added to, and taken from where a "%" goes, at
 // many joins in a row.
 std::string ManyShortUtf8Lines(unsigned seed) {
@@ -470,7 +540,7 @@ std::string ManyShortUtf8Lines(unsigned seed) {
   const auto below = [&random](unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random); };
   static const char* const kEndings[] = {" ", " ", "%", "%", "", " ab%", " \xD0\x96\xD0\x96%", " %", " \\ab%",
                                         " \\a\xD0\x96%"};
-  static const char* const kLines[] = {"\t", " \t "};
+  static const char* const kLines[] = {"\\begin{verbatim}", "\\end{verbatim}", "\t", " \t "};
   std::string text;
   for (unsigned lines = 20 + below(200); lines > 0; --lines) {
     if (below(20) == 0) {

@@ -161,7 +161,8 @@ TEST(MergeShortLines, TheResultHasTheFirstLineEnd) {
 // broken at blanks, at a blank and "%", inside words and commands with "%" and at nothing; lines
 // that start with blanks or tabs, lines of "%" alone or after blanks, comments that end in a blank,
 // after a word or on lines of their own; paragraphs parted by empty lines and lines of blanks and
-// tabs; one kind of line end or a mixture, and a last line with or without one.
+// tabs; verbatim environments, and their beginnings in comments; one kind of line end or a mixture,
+// and a last line with or without one.
 class DocumentGenerator {
  public:
   explicit DocumentGenerator(unsigned seed) : random_(seed) {}
@@ -214,6 +215,7 @@ class DocumentGenerator {
   }
 
   void Paragraph(std::string& text) {
+    if (Below(6) == 0) return Verbatim(text);
     const std::size_t width = 4 + Below(100);
     std::string line = Indent();
     for (unsigned words = 1 + Below(30); words > 0; --words) {
@@ -242,6 +244,20 @@ class DocumentGenerator {
       line += kComments[Below(std::size(kComments))];
     else
       line += kBreaks[Below(std::size(kBreaks))];
+  }
+
+  // An environment of lines that end short, as TeX must read them as they stand, or its beginning
+  // in a comment, which begins none.
+  void Verbatim(std::string& text) {
+    static const char* const kBegins[] = {"\\begin{verbatim}", "\\begin{verbatim*}", "\\begin {comment}", "% \\begin{verbatim}"};
+    static const char* const kEnds[] = {"\\end{verbatim}", "\\end{verbatim*}", "\\end{comment}", "\\end{verbatim}"};
+    static const char* const kLines[] = {"  two words ", "50% of%", "\\foo%", "\t", "", "a \\end{comment} b "};
+    const unsigned kind = Below(std::size(kBegins));
+    std::string line = kBegins[kind];
+    EndLine(text, line);
+    for (unsigned lines = Below(5); lines > 0; --lines) text += kLines[Below(std::size(kLines))] + LineEnd();
+    line = kEnds[kind] + std::string(Below(2) == 0 ? " " : "");
+    EndLine(text, line);
   }
 
   void LineBetween(std::string& text) {

@@ -80,6 +80,23 @@ const TexCase kCases[] = {
      Sw({"one ", "\t", "two"})},
     {"a line of a tab and blanks takes no piece", Sw({kWords + " frag%", " \t ", "two"}),
      Sw({kWords + " frag%", " \t ", "two"}), Sw({kWords + " frag%", " \t ", "two"})},
+    {"verbatim", Sw({"text ", "\\begin{verbatim}", "foo ", "bar%", "baz", "\\end{verbatim}", "more ", "text"}),
+     Sw({"text ", "\\begin{verbatim}", "foo ", "bar%", "baz", "\\end{verbatim}", "more text", ""}),
+     Sw({"text ", "\\begin{verbatim}", "foo ", "bar%", "baz", "\\end{verbatim}", "more text", ""})},
+    {"verbatim*, with blanks before its brace", Sw({"a%", "\\begin \t{verbatim*}", "  foo ", "bar", "\\end{verbatim*} ", "b"}),
+     Sw({"a%", "\\begin \t{verbatim*}", "  foo ", "bar", "\\end{verbatim*} ", "b"}),
+     Sw({"a%", "\\begin \t{verbatim*}", "  foo ", "bar", "\\end{verbatim*} ", "b"})},
+    {"a comment environment, its end after other text", Sw({"\\begin{comment} x%", kSlit + "%", kNo, "y \\end{comment}"}),
+     Sw({"\\begin{comment} x%", kSlit + "%", kNo, "y \\end{comment}"}),
+     Sw({"\\begin{comment} x%", kSlit + "%", kNo, "y \\end{comment}"})},
+    {"verbatim ends at the first end of its name, a \"%\" in it being a character",
+     Sw({"\\begin{verbatim}", "% \\end{comment} ", "x", "50% \\end{verbatim} ", "y"}),
+     Sw({"\\begin{verbatim}", "% \\end{comment} ", "x", "50% \\end{verbatim} ", "y"}),
+     Sw({"\\begin{verbatim}", "% \\end{comment} ", "x", "50% \\end{verbatim} ", "y"})},
+    {"a verbatim begun in a comment is none", Sw({"% \\begin{verbatim}", "foo ", "bar%", "baz"}),
+     Sw({"% \\begin{verbatim}", "foo barbaz", ""}), Sw({"% \\begin{verbatim}", "foo barbaz", ""})},
+    {"an escaped backslash begins no verbatim", Sw({"\\\\begin{verbatim} ", "foo"}),
+     Sw({"\\\\begin{verbatim} foo", ""}), Sw({"\\\\begin{verbatim} foo", ""})},
 };
 
 TEST(TexRulesMerging, FromSwKeepsWhatTexReads) {
