@@ -32,7 +32,7 @@ bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0
 // of them, for "\\" is a control symbol. `letterBefore` tells the length in bytes of the letter
 // that ends a text, 0 where none does.
 template <typename LetterBefore>
-bool EndsInControlWord(std::string_view text, LetterBefore letterBefore) {
+bool EndsInControlWordOf(std::string_view text, LetterBefore letterBefore) {
   std::size_t start = text.size();
   for (std::size_t length; start > 0 && (length = letterBefore(text.substr(0, start))) > 0;) start -= length;
   if (start == text.size()) return false;
@@ -64,11 +64,16 @@ bool IsUnicodeLetter(std::uint32_t codePoint) {
   return after != kLetters.begin() && codePoint <= after[-1].last;
 }
 
+bool EndsInControlWord(std::string_view text, MergeCounting counting) {
+  return counting == MergeCounting::kBytes ? EndsInControlWordOf(text, AsciiLetterBefore)
+                                           : EndsInControlWordOf(text, UnicodeLetterBefore);
+}
+
 SignJoin JoinAfterLetters(std::string_view before, std::string_view after, MergeCounting counting) {
-  const bool inPdflatex = EndsInControlWord(before, AsciiLetterBefore);
+  const bool inPdflatex = EndsInControlWordOf(before, AsciiLetterBefore);
   if (counting == MergeCounting::kBytes)
     return inPdflatex && IsAsciiLetter(after.front()) ? SignJoin::kWithBlank : SignJoin::kAsItStands;
-  if (!EndsInControlWord(before, UnicodeLetterBefore) || !StartsWithUnicodeLetter(after))
+  if (!EndsInControlWordOf(before, UnicodeLetterBefore) || !StartsWithUnicodeLetter(after))
     return SignJoin::kAsItStands;
   return inPdflatex ? SignJoin::kWithBlank : SignJoin::kApart;
 }

@@ -31,6 +31,10 @@ constexpr bool MayBeLetter(char byte, MergeCounting counting) {
 
 SignJoin JoinAfterLetters(std::string_view before, std::string_view after, MergeCounting counting);
 
+// Does the text end in a control word in either reading? In UTF-8 LuaLaTeX's letters take in
+// pdflatex's, so its reading tells.
+bool EndsInControlWord(std::string_view text, MergeCounting counting);
+
 inline SignJoin JoinAtSign(std::string_view before, std::string_view after, MergeCounting counting) {
   if (before.empty() || after.empty() || !MayBeLetter(before.back(), counting) || !MayBeLetter(after.front(), counting))
     return SignJoin::kAsItStands;

@@ -630,12 +630,9 @@ std::size_t LastBlankNearTheEnd(const char* text, std::size_t size) {
   return npos;
 }
 
-// Does the line end in "%" after a word with a backslash in it, which may be a control word's?
+// Does the line end in a "%" after a word with a backslash in it, which may be a control word's?
 // Looked at a word of bytes at a time from the end, where the word's blank is seldom far.
-template <MergeCounting kCounting>
 bool EndsInWordWithBackslash(std::string_view line) {
-  // Only a letter before the "%" may end a control word.
-  if (line.back() != '%' || line.size() < 2 || !MayBeLetter(line[line.size() - 2], kCounting)) return false;
   std::size_t at = line.size() - 1;
   for (; at >= words::kSize; at -= words::kSize) {
     const std::uint64_t word = words::Load(line.data() + at - words::kSize);
@@ -650,6 +647,18 @@ bool EndsInWordWithBackslash(std::string_view line) {
     if (c == ' ') return false;
   }
   return false;
+}
+
+// Does the line end in a "%" after a control word? Only a letter before the "%" may end one, told
+// inline; the rest, seldom asked, out of line.
+[[gnu::noinline]] bool EndsInControlWordBeforeSign(std::string_view line, MergeCounting counting) {
+  return EndsInWordWithBackslash(line) && EndsInControlWord(line.substr(0, line.size() - 1), counting);
+}
+
+template <MergeCounting kCounting>
+bool EndsInControlWordAtSign(std::string_view line) {
+  return line.back() == '%' && line.size() >= 2 && MayBeLetter(line[line.size() - 2], kCounting) &&
+         EndsInControlWordBeforeSign(line, kCounting);
 }
 
 // Writes the first `count` bytes of the line made up, and the line end after them, in blocks of
@@ -677,8 +686,10 @@ template <MergeCounting kCounting>
                                                    TextOutput& output, const LineEnd& lineEnd) {
   // Outside an environment, the lines that could begin one are left to Next. No control word ends
   // before a "%" of the line made up here: the marks stop at the lines that end in "%" after a word
-  // with a backslash, and `current` is left to JoinIfShort where its last word holds one.
-  if (verbatim_.Inside() || !EndsShort(current.View(), sign) || EndsInWordWithBackslash<kCounting>(current.View())) return;
+  // with a backslash, and `current` is left to JoinIfShort where it ends in one. A line that went on
+  // from the letters before such a "%" takes over what stands before them, which is no backslash.
+  if (verbatim_.Inside() || !EndsShort(current.View(), sign) || EndsInControlWordAtSign<kCounting>(current.View()))
+    return;
   constexpr bool kCounts = kCounting == MergeCounting::kUtf8Characters;
   char* const bytes = current.Bytes();
   const std::size_t capacity = current.Capacity();

@@ -35,8 +35,11 @@ void VerbatimEnvironments::EndLine() {
   endMatched_ = 0;
 }
 
+// Outside an environment, a line without "\begin" leaves everything as it was, and most lines
+// followed are such, with "\beta" or "\bf" in them.
 bool VerbatimEnvironments::FollowLine(std::string_view line) {
   StartLine();
+  if (!inside_ && line.find("\\begin") == std::string_view::npos) return false;
   Follow(line);
   EndLine();
   return lineHoldsVerbatim_;
