@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/document_generator.h"
+#include "convert/byte_blocks.h"
 #include "convert/code_pages.h"
 #include "convert/decoded_text.h"
 #include "convert/escape_decoding.h"
@@ -30,12 +31,14 @@ using kirlat::bench::DocumentForm;
 
 std::size_t documentSize = 16 << 20;
 
-// One pass from file to file; the size of the input.
+// One pass from file to file; the size of the input. The input can be read again, as a conversion's
+// is, so that the decoders count no lines until a message asks for one.
 template <typename Pass>
 std::size_t RunOnce(const std::string& from, const std::string& to, Pass pass) {
   File input = File::OpenToRead(from);
   File output = File::OpenToWrite(to);
-  TextInput in(input);
+  TextInput in([&input](char* buffer, std::size_t size) { return input.Read(buffer, size); },
+               [&input](std::uint64_t offset, char* buffer, std::size_t size) { return input.ReadAt(offset, buffer, size); });
   TextOutput out(output);
   pass(in, out);
   out.Flush();
@@ -101,6 +104,21 @@ void DecodeEscapesUtf8(benchmark::State& state) {
   RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) { kirlat::DecodeEscapesToUtf8(in, out); });
 }
 
+// The decoding passes the portable way, a byte at a time where the processor's way takes blocks:
+// the way of a processor without SSE2, which the tests compare with the blocks.
+template <typename Pass>
+void RunPortably(benchmark::State& state, Pass pass) {
+  kirlat::UsePortableBlocks(true);
+  RunPass(state, Documents::Get().sw, pass);
+  kirlat::UsePortableBlocks(false);
+}
+
+void DecodeEscapes1251Portable(benchmark::State& state) { RunPortably(state, Decode1251); }
+
+void DecodeEscapesUtf8Portable(benchmark::State& state) {
+  RunPortably(state, [](TextInput& in, TextOutput& out) { kirlat::DecodeEscapesToUtf8(in, out); });
+}
+
 void MergeShortLines(benchmark::State& state) {
   RunPass(state, Documents::Get().decoded, [](TextInput& in, TextOutput& out) { kirlat::MergeShortLines(in, out); });
 }
@@ -156,6 +174,8 @@ void EncodeEscapes866(benchmark::State& state) {
 
 BENCHMARK(DecodeEscapes1251)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeEscapesUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeEscapes1251Portable)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeEscapesUtf8Portable)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLinesUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeAndMerge1251)->Unit(benchmark::kMillisecond);

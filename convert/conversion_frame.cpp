@@ -125,7 +125,10 @@ void ReplaceWithBackup(const ConversionPaths& paths, File& document, WorkingFile
   EnsureUnchanged(paths, original);
   EnsureBackupReplaceable(paths.backup);
   const EndingHeldBack held;
-  if (!KeepAsBackup(document, paths.backup, paths.folder)) return ReplaceByRenames(paths, result);
+  // The backup's name may be the document's file already: a second conversion that failed or was
+  // killed in the moment before the result took the document's name left it so.
+  if (!NameLeadsTo(paths.backup, original, false) && !KeepAsBackup(document, paths.backup, paths.folder))
+    return ReplaceByRenames(paths, result);
   // An editor may have saved the document while the backup was made.
   EnsureStillUnchanged(paths, original);
   result.Replace(paths.document, paths.folder, document);
@@ -192,18 +195,17 @@ void KeepTextOfPartRead(const ConversionPaths& paths, File& document, DocumentRe
 // After a failure that leaves the text worth looking at (the text decoded before a broken escape,
 // or the whole result when the renames failed), `keep` keeps it under the name tmp.tex where that
 // name is free. The document is then unchanged under its own name. After a failed write (a full
-// disk, say) the part written would only take up the room that is missing, and for a refused file
-// or a replaced document there is nothing to look at.
+// disk, say) the part written would only take up the room that is missing, and for a refused file,
+// a replaced document or another run's or program's hold on it (error 32 in all) there is nothing
+// to look at.
 template <typename Keep, typename Step>
 void KeepingTextOnFailure(Keep keep, Step step) {
   try {
     step();
   } catch (const RefusedFileError&) {
     throw;
-  } catch (const DocumentReplacedError&) {
-    throw;
   } catch (const IoError& error) {
-    if (error.Number() != error_number::kDiskFull) keep();
+    if (error.Number() != error_number::kDiskFull && error.Number() != error_number::kSharingViolation) keep();
     throw;
   } catch (...) {
     keep();

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "byte_blocks.h"
+#include "control_words.h"
+#include "verbatim_environments.h"
 
 namespace kirlat {
 
@@ -28,7 +30,8 @@ constexpr std::size_t kJoinable = 4 * kMergeLimit;
 // The most bytes that a line held whole may have, and the most of its leading blanks and of the
 // rest that the reader keeps of a longer one: one more than kJoinable, so that whatever is kept of
 // a longer line is still too long to be joined after a blank, and the rest after a "%".
-constexpr std::size_t kHeld = kJoinable + 1;
+constexpr std::size_t kHeld = kMergeHeld;
+static_assert(kHeld == kJoinable + 1);
 
 // A line, the position of its first "%" (npos if none), how many bytes may be read from its start
 // (at least its length, more where the input's buffer holds the line), and whether a lone LF ended
@@ -42,6 +45,9 @@ struct Line {
   bool endsInLf;  // for a line that continues, told by the reader once it has been read
   bool continues = false;
   bool skipsBlanks = false;  // the reader tells how many, until it reads the next line
+  // Inside a verbatim environment or beginning one, and so written as it stands. Of a line that
+  // continues, only whether it starts inside one: the reader tells the rest once it has been read.
+  bool verbatim = false;
 
   bool Outsized() const { return skipsBlanks || continues; }
 
@@ -52,6 +58,7 @@ struct Line {
     sign = with.find('%');
     readable = with.size();
     skipsBlanks = false;
+    verbatim = false;
   }
 };
 
@@ -153,20 +160,36 @@ struct LineMarks {
   std::uint64_t lfs;
   std::uint64_t signs;
   std::uint64_t continuing;  // bytes that continue a UTF-8 character, where they are asked for
+  // Line ends, bit i for the line that ends at byte i: of the lines with a backslash before a "b",
+  // which may begin a verbatim environment, and of those that the loop of usual joins leaves to
+  // Next, these and the lines that end in "%" after a word with a backslash, which may be a
+  // control word.
+  std::uint64_t beginLines;
+  std::uint64_t stops;
 };
 
 template <typename Block>
 LineMarks MarksOf(const char* text, bool continuing) {
-  std::uint64_t crs = 0, lfs = 0, signs = 0, continuingBytes = 0;
+  std::uint64_t crs = 0, lfs = 0, signs = 0, continuingBytes = 0, backslashes = 0, bees = 0, blanks = 0;
   for (std::size_t at = 0; at < LineMarks::kBytes; at += Block::kSize) {
     const Block block = Block::Load(text + at);
     crs |= std::uint64_t{block.Equal('\r')} << at;
     lfs |= std::uint64_t{block.Equal('\n')} << at;
     signs |= std::uint64_t{block.Equal('%')} << at;
+    backslashes |= std::uint64_t{block.Equal('\\')} << at;
+    bees |= std::uint64_t{block.Equal('b')} << at;
+    blanks |= std::uint64_t{block.Equal(' ')} << at;
     if (continuing) continuingBytes |= std::uint64_t{block.Continuing()} << at;
   }
   constexpr std::uint64_t kAllButLast = ~std::uint64_t{0} >> 1;
-  return {(crs | (lfs & ~(crs << 1))) & kAllButLast, lfs, signs, continuingBytes};
+  const std::uint64_t ends = (crs | (lfs & ~(crs << 1))) & kAllButLast;
+  // Added to the bytes other than those that part them, a byte's bit carries up to the end of its
+  // part, and no further: the ends of the parts with such a byte in them. A line marked ends before
+  // the last byte, so the "b" after a backslash of it is among the 64.
+  const auto partsWith = [](std::uint64_t bytes, std::uint64_t ends) { return (~ends + bytes) & ends; };
+  const std::uint64_t beginLines = partsWith(backslashes & (bees >> 1), ends);
+  const std::uint64_t lastWordsWithBackslash = partsWith(backslashes, ends | blanks) & ends;
+  return {ends, lfs, signs, continuingBytes, beginLines, beginLines | (lastWordsWithBackslash & (signs << 1))};
 }
 
 // The bits set, by halves, quarters and so on: the machine's own count is not one the build may
@@ -232,8 +255,9 @@ class LineReader {
     const std::size_t sign = FirstSignFrom(signs_, start);
     start_ = NextLineStart(lfs_, end);
     if (countsCharacters_) characters_ = CharactersBetween(continuing_, start, end);
-    return {std::string_view(marked_ + start, end - start), sign < end ? sign - start : npos, readable_ - start,
-            ((lfs_ >> end) & 1) != 0};
+    const std::string_view text(marked_ + start, end - start);
+    const bool verbatim = (verbatim_.Inside() || ((beginLines_ >> end) & 1) != 0) && FollowVerbatim(text);
+    return {text, sign < end ? sign - start : npos, readable_ - start, ((lfs_ >> end) & 1) != 0, false, false, verbatim};
   }
 
   // Joins to `current` the lines that follow it in the marks, as JoinIfShort would, for as long as
@@ -252,13 +276,18 @@ class LineReader {
     const std::size_t end = LineEndIn(text);
     if (end > 0) {
       input_.Skip(end);
+      verbatim_.Follow(text.substr(0, end));
       return text.substr(0, end);
     }
     lastEndWasLf_ = SkipLineEnd();
+    verbatim_.EndLine();
     return {};
   }
 
   bool LastEndWasLf() const { return lastEndWasLf_; }
+
+  // Whether the last line read, once read to its end, is inside a verbatim environment or begins one.
+  bool LastLineIsVerbatim() const { return verbatim_.LineHoldsVerbatim(); }
 
   // The UTF-8 characters of the last line read, where the limit counts them: apart from the line,
   // which the merge's loop then still holds in registers.
@@ -268,6 +297,10 @@ class LineReader {
   std::size_t SkippedBlanks() const { return skippedBlanks_; }
 
  private:
+  // Follows the environments through a line held whole; returns whether it is verbatim. Kept out of
+  // line: most lines need not be followed, being outside an environment with no "\b" in them.
+  [[gnu::noinline]] bool FollowVerbatim(std::string_view line) { return verbatim_.FollowLine(line); }
+
   // Tells the input how far the lines read went, for what reads it other than the marks.
   void Catch() {
     input_.Skip(start_);
@@ -287,6 +320,8 @@ class LineReader {
     lfs_ = marks.lfs;
     signs_ = marks.signs;
     continuing_ = marks.continuing;
+    beginLines_ = marks.beginLines;
+    stops_ = marks.stops;
     return ends_ != 0;
   }
 
@@ -295,6 +330,7 @@ class LineReader {
     input_.Skip(end + 1 + (std::memcmp(text + end, "\r\n", 2) == 0 ? 1 : 0));
     Line line{std::string_view(text, end), sign < end ? sign : npos, readable, text[end] == '\n'};
     if (countsCharacters_) characters_ = Utf8Characters(line.text, readable);
+    if (verbatim_.Inside() || line.text.find("\\b") != npos) line.verbatim = FollowVerbatim(line.text);
     return line;
   }
 
@@ -344,9 +380,15 @@ class LineReader {
     return Gathering(blanks - kept, false, false);
   }
 
+  // A line that continues is followed on as Rest reads it.
   Line Gathering(std::size_t skippedBlanks, bool continues, bool endsInLf) {
     skippedBlanks_ = skippedBlanks;
-    Line line{spill_, spill_.find('%'), spill_.size(), endsInLf, continues, skippedBlanks != 0};
+    const bool startsInside = verbatim_.Inside();
+    verbatim_.StartLine();
+    verbatim_.Follow(spill_);
+    if (!continues) verbatim_.EndLine();
+    Line line{spill_,      spill_.find('%'),       spill_.size(), endsInLf, continues, skippedBlanks != 0,
+              continues ? startsInside : verbatim_.LineHoldsVerbatim()};
     if (countsCharacters_) characters_ = Utf8Characters(spill_, spill_.size());
     return line;
   }
@@ -382,11 +424,14 @@ class LineReader {
   std::uint64_t lfs_ = 0;
   std::uint64_t signs_ = 0;
   std::uint64_t continuing_ = 0;
+  std::uint64_t beginLines_ = 0;
+  std::uint64_t stops_ = 0;
   const bool countsCharacters_;
   std::size_t characters_ = 0;
   std::string spill_;
   bool lastEndWasLf_ = false;
   std::size_t skippedBlanks_ = 0;
+  VerbatimEnvironments verbatim_;
 };
 
 // A line end as written: both of its bytes are always copied, a copy of a size known beforehand
@@ -479,23 +524,29 @@ std::size_t FirstCommentSign(std::string_view line, std::size_t sign) {
   return line.back() == '%' && FirstCommentSign(line, sign) == line.size() - 1;
 }
 
-// The blanks that a line starts with, which TeX skips there.
+// TeX reads a tab as a blank, and skips both alike at the start of a line.
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The blanks and tabs that a line starts with, which TeX skips there.
 std::size_t LeadingBlanks(std::string_view line) {
   std::size_t blanks = 0;
-  while (blanks < line.size() && line[blanks] == ' ') ++blanks;
+  while (blanks < line.size() && IsBlankOrTab(line[blanks])) ++blanks;
   return blanks;
 }
 
-// An empty line or one of blanks alone: a paragraph break for TeX, which a join or a moved piece
-// would take away.
+// An empty line or one of blanks and tabs alone: a paragraph break for TeX, which a join or a moved
+// piece would take away.
 bool IsBlank(std::string_view line) { return LeadingBlanks(line) == line.size(); }
 
-// Is there more than blanks before the line's last byte? Where there is not, the line is blank, a
-// paragraph break, or a "%" after blanks alone, which TeX reads as nothing but would read as a
-// break without its "%". Looked at from the front, where a line of text seldom has a blank.
+// Is there more than blanks and tabs before the line's last byte? Where there is not, the line is
+// blank, a paragraph break, or a "%" after blanks alone, which TeX reads as nothing but would read
+// as a break without its "%". Looked at from the front, where a line of text seldom has a blank.
 bool HoldsTextBeforeItsEnd(std::string_view line) {
-  return line.size() >= 2 && (line.front() != ' ' || !IsBlank(line.substr(0, line.size() - 1)));
+  return line.size() >= 2 && (!IsBlankOrTab(line.front()) || !IsBlank(line.substr(0, line.size() - 1)));
 }
+
+// A blank, as a line to append.
+constexpr Line kBlankLine{" ", npos, 1, false};
 
 // Whether the text holds at most the limit's characters. A UTF-8 character takes one to four bytes,
 // so the bytes alone decide most texts.
@@ -507,10 +558,12 @@ bool WithinLimit(std::string_view text, MergeCounting counting) {
 
 // Joins `next` to the end of `current`, which holds text before its end, where `current` ends a
 // line of text in a blank or "%" and the two fit within the limit. After a "%" the "%" goes, and so
-// do the blanks that start `next`, which TeX skips at the start of a line but would read in the
-// middle of one; after a blank `next` is joined whole, its blanks read as one with that blank. A
-// blank line is never joined: it is a paragraph break. Returns whether it joined; `sign` follows
-// `current`. The limit is tested first: most lines that end short are too long to join.
+// do the blanks and tabs that start `next`, which TeX skips at the start of a line but would read
+// in the middle of one; a blank takes the place of the "%" after a control word, or the lines stay
+// apart, as JoinAtSign tells. After a blank `next` is joined whole, its blanks read as one with that
+// blank. A blank line is never joined: it is a paragraph break; nor is a verbatim line, nor one
+// that continues past what the reader holds. Returns whether it joined; `sign` follows `current`.
+// The limit is tested first: most lines that end short are too long to join.
 template <MergeCounting kCounting>
 bool JoinIfShort(LineBuffer& current, std::size_t& characters, std::size_t& sign, const Line& next,
                  std::size_t nextCharacters) {
@@ -524,14 +577,18 @@ bool JoinIfShort(LineBuffer& current, std::size_t& characters, std::size_t& sign
   constexpr bool kCounts = kCounting == MergeCounting::kUtf8Characters;
   // The blanks dropped are a character each.
   const std::size_t length = kCounts ? characters + nextCharacters - dropped : bytes;
-  if (length > kMergeLimit || (kCounts && bytes > kJoinable) || blanks == next.text.size() ||
-      !EndsShort(current.View(), sign))
+  if (length > kMergeLimit || (kCounts && bytes > kJoinable) || blanks == next.text.size() || next.verbatim ||
+      next.continues || !EndsShort(current.View(), sign))
     return false;
+  const SignJoin join =
+      atSign ? JoinAtSign(current.View().substr(0, current.Size() - 1), part, kCounting) : SignJoin::kAsItStands;
+  if (join == SignJoin::kApart) return false;
   current.Truncate(current.Size() - atSign);
+  if (join == SignJoin::kWithBlank) current.Append(kBlankLine);
   sign = next.sign == npos ? npos : current.Size() + next.sign - dropped;
   current.Append({part, npos, next.readable - dropped, next.endsInLf});
   // The "%" that went was one character.
-  if (kCounts) characters = length - atSign;
+  if (kCounts) characters = length - (join == SignJoin::kAsItStands && atSign);
   return true;
 }
 
@@ -573,6 +630,37 @@ std::size_t LastBlankNearTheEnd(const char* text, std::size_t size) {
   return npos;
 }
 
+// Does the line end in a "%" after a word with a backslash in it, which may be a control word's?
+// Looked at a word of bytes at a time from the end, where the word's blank is seldom far.
+bool EndsInWordWithBackslash(std::string_view line) {
+  std::size_t at = line.size() - 1;
+  for (; at >= words::kSize; at -= words::kSize) {
+    const std::uint64_t word = words::Load(line.data() + at - words::kSize);
+    const std::uint64_t blanks = words::ExactMatches(word, ' '), backslashes = words::ExactMatches(word, '\\');
+    // The highest bit set is the last byte's: a backslash after the last blank sets a higher one.
+    if (backslashes > blanks) return true;
+    if (blanks != 0) return false;
+  }
+  while (at > 0) {
+    const char c = line[--at];
+    if (c == '\\') return true;
+    if (c == ' ') return false;
+  }
+  return false;
+}
+
+// Does the line end in a "%" after a control word? Only a letter before the "%" may end one, told
+// inline; the rest, seldom asked, out of line.
+[[gnu::noinline]] bool EndsInControlWordBeforeSign(std::string_view line, MergeCounting counting) {
+  return EndsInWordWithBackslash(line) && EndsInControlWord(line.substr(0, line.size() - 1), counting);
+}
+
+template <MergeCounting kCounting>
+bool EndsInControlWordAtSign(std::string_view line) {
+  return line.back() == '%' && line.size() >= 2 && MayBeLetter(line[line.size() - 2], kCounting) &&
+         EndsInControlWordBeforeSign(line, kCounting);
+}
+
 // Writes the first `count` bytes of the line made up, and the line end after them, in blocks of
 // LineBuffer::kBlock rather than by a library call for a few dozen bytes: the line buffer has room
 // past `count` to read, and the output is asked for room past what it keeps.
@@ -596,7 +684,12 @@ void PutMadeUpLine(TextOutput& output, const char* bytes, std::size_t count, con
 template <MergeCounting kCounting>
 [[gnu::noinline]] void LineReader::MergeUsualLines(LineBuffer& current, std::size_t& characters, std::size_t& sign,
                                                    TextOutput& output, const LineEnd& lineEnd) {
-  if (!EndsShort(current.View(), sign)) return;
+  // Outside an environment, the lines that could begin one are left to Next. No control word ends
+  // before a "%" of the line made up here: the marks stop at the lines that end in "%" after a word
+  // with a backslash, and `current` is left to JoinIfShort where it ends in one. A line that went on
+  // from the letters before such a "%" takes over what stands before them, which is no backslash.
+  if (verbatim_.Inside() || !EndsShort(current.View(), sign) || EndsInControlWordAtSign<kCounting>(current.View()))
+    return;
   constexpr bool kCounts = kCounting == MergeCounting::kUtf8Characters;
   char* const bytes = current.Bytes();
   const std::size_t capacity = current.Capacity();
@@ -607,7 +700,7 @@ template <MergeCounting kCounting>
   for (bool marked = ends_ != 0 || Mark(); marked; marked = Mark()) {
     const char* const text = marked_;
     const std::size_t readable = readable_;
-    const std::uint64_t lfs = lfs_, signs = signs_, continuing = continuing_;
+    const std::uint64_t lfs = lfs_, signs = signs_, continuing = continuing_, stops = stops_;
     std::uint64_t ends = ends_;
     std::size_t start = start_;
     const auto stop = [&] {
@@ -622,8 +715,12 @@ template <MergeCounting kCounting>
       const char* const line = text + start;
       const std::size_t length = end - start;
       const std::size_t joined = size + length;
-      // The room past the line made up is what a piece that moves is read in.
-      if (length == 0 || line[0] == ' ' || joined + kPieceRoom > capacity) return stop();
+      // The room past the line made up is what a piece that moves is read in. A line that starts
+      // with a blank, a tab or another control byte is asked in full, and so are the lines that the
+      // marks stop at.
+      if (length == 0 || static_cast<unsigned char>(line[0]) <= ' ' || joined + kPieceRoom > capacity ||
+          ((stops >> end) & 1) != 0)
+        return stop();
       const std::size_t lineCount = kCounts ? CharactersBetween(continuing, start, end) : length;
       // As JoinIfShort counts it: with the "%" that goes at the join.
       const std::size_t joinedCount = kCounts ? count + lineCount : joined;
@@ -637,7 +734,7 @@ template <MergeCounting kCounting>
         if (nextStart >= readable || length < 2) return stop();
         if (last == '%') {
           const std::size_t blank = LastBlankNearTheEnd(bytes, size - 1);
-          if (blank == npos || bytes[0] == ' ') return stop();
+          if (blank == npos || IsBlankOrTab(bytes[0])) return stop();
           kept = blank + 1;
         }
         at = size - (last == '%') - kept;
@@ -682,21 +779,34 @@ template <MergeCounting kCounting>
   sign = joinedSign;
 }
 
-// Whether the piece of a word broken at a "%" moves to the front of `next`: not to a paragraph
-// break, and not where the piece could not stand on a line of its own within the limit. Such a
-// piece would make a line too long to join at either end, and it may as well stay where it is: TeX
-// reads the two forms alike, since the "%" takes away the line end and the blanks after it. A line
-// of any length is then written with no more of it held than a piece that moves.
-[[gnu::always_inline]] inline bool PieceMoves(std::string_view piece, std::string_view next, MergeCounting counting) {
-  return !IsBlank(next) && WithinLimit(piece, counting);
+// Whether the piece of a word broken at a "%" moves to the front of `next`, and with a blank after
+// it where it ends in a control word (JoinAtSign). Not to a paragraph break nor to a verbatim line,
+// and not where the piece could not stand on a line of its own within the limit. Such a piece would
+// make a line too long to join at either end, and it may as well stay where it is: TeX reads the two
+// forms alike, since the "%" takes away the line end and the blanks after it. A line of any length
+// is then written with no more of it held than a piece that moves.
+enum class PieceMove { kStays, kMoves, kMovesWithBlank };
+
+PieceMove HowPieceMoves(std::string_view piece, const Line& next, MergeCounting counting) {
+  if (IsBlank(next.text) || next.verbatim || !WithinLimit(piece, counting)) return PieceMove::kStays;
+  switch (JoinAtSign(piece, next.text.substr(LeadingBlanks(next.text)), counting)) {
+    case SignJoin::kAsItStands: return PieceMove::kMoves;
+    case SignJoin::kWithBlank: return PieceMove::kMovesWithBlank;
+    case SignJoin::kApart: break;
+  }
+  return PieceMove::kStays;
 }
+
+// The piece as it goes before the next line's text.
+std::string_view BlankAfterPiece(PieceMove move) { return move == PieceMove::kMovesWithBlank ? " " : ""; }
 
 // The next line with the piece at its front in place of its leading blanks, made up in `moved`.
 // Given the next line's text rather than the line, so that the merge's loop keeps its lines in
 // registers.
-[[gnu::always_inline]] inline std::string_view WithPiece(std::string_view piece, std::string_view next,
+[[gnu::always_inline]] inline std::string_view WithPiece(std::string_view piece, PieceMove move, std::string_view next,
                                                          std::string& moved) {
   moved.assign(piece);
+  moved += BlankAfterPiece(move);
   moved += next.substr(LeadingBlanks(next));
   return moved;
 }
@@ -707,33 +817,36 @@ template <MergeCounting kCounting>
 // made up between. Returns the position of the first "%" of the line made up that could start a
 // comment, npos if none: none in the piece, which came before the first comment sign of its line,
 // its "%", and whose runs of backslashes all start after its blank.
-std::size_t PutPieceBefore(LineBuffer& made, std::string_view piece, std::size_t readable, const Line& next) {
+std::size_t PutPieceBefore(LineBuffer& made, std::string_view piece, PieceMove move, std::size_t readable,
+                           const Line& next) {
   const std::size_t blanks = LeadingBlanks(next.text);
   made.Clear();
   made.Append({piece, npos, readable, false});
+  if (move == PieceMove::kMovesWithBlank) made.Append(kBlankLine);
+  const std::size_t before = made.Size();
   made.Append({next.text.substr(blanks), npos, next.readable - blanks, false});
-  return next.sign == npos ? npos : piece.size() + next.sign - blanks;
+  return next.sign == npos ? npos : before + next.sign - blanks;
 }
 
 // A line ending in "%" that could not be joined: the piece after its last blank, without the "%",
 // moves to the front of the next line, in place of the blanks that TeX would skip there. A blank
 // right before the "%" leaves no piece. The line keeps its "%" where it has no blank, where only
 // blanks would remain of it, before a paragraph break, which takes no piece, and where the piece
-// does not move for its length (PieceMoves). Given the texts rather than the lines, and telling
-// what is kept of the line and whether the rest moves rather than cutting it, so that the merge's
-// loop keeps its lines in registers rather than in memory for the call.
+// does not move (HowPieceMoves). Given the line's text, and telling what is kept of the line and
+// whether the rest moves rather than cutting it, so that the merge's loop keeps its lines in
+// registers rather than in memory for the call.
 struct BrokenPiece {
   std::size_t kept;  // of the line, all of it where nothing goes
-  bool moves;        // all that follows `kept` but the "%"
+  PieceMove move;    // of all that follows `kept` but the "%"
 };
 
-BrokenPiece MoveBrokenPiece(std::string_view line, std::string_view next, MergeCounting counting) {
+BrokenPiece MoveBrokenPiece(std::string_view line, const Line& next, MergeCounting counting) {
   const std::size_t n = line.size();
   const std::size_t p = LastSpacePos(line);
-  if (p == 0 || IsBlank(line.substr(0, p))) return {n, false};
-  if (p == n - 1) return {n - 1, false};
-  if (!PieceMoves(line.substr(p, n - 1 - p), next, counting)) return {n, false};
-  return {p, true};
+  if (p == 0 || IsBlank(line.substr(0, p))) return {n, PieceMove::kStays};
+  if (p == n - 1) return {n - 1, PieceMove::kStays};
+  const PieceMove move = HowPieceMoves(line.substr(p, n - 1 - p), next, counting);
+  return {move == PieceMove::kStays ? n : p, move};
 }
 
 // Outsized lines, written as they are read. Such a line is never joined, so of its bytes only those
@@ -753,10 +866,9 @@ class OutsizedLines {
     read_ = 0;
     commentSign_ = npos;
     backslashes_ = 0;
+    atLineStart_ = true;
     if (line.skipsBlanks) PutBlanks(lines_.SkippedBlanks());
-    const std::size_t blanks = LeadingBlanks(line.text);
-    output_.PutText(line.text.substr(0, blanks));
-    Pass(line.text.substr(blanks));
+    Pass(line.text);
     if (!line.continues) return line.endsInLf;
     for (std::string_view part = lines_.Rest(); !part.empty(); part = lines_.Rest()) Pass(part);
     return lines_.LastEndWasLf();
@@ -788,15 +900,14 @@ class OutsizedLines {
       End(lineEnd);
       return false;
     }
+    // Asked before the next line is read, which the reader then follows instead.
+    const bool givesPiece = EndsShortInSign() && !lines_.LastLineIsVerbatim();
     Line next = lines_.Next();
-    if (EndsShortInSign()) {
+    if (givesPiece) {
       const std::string_view piece(tail_.data(), tail_.size() - 1);
-      if (piece.empty()) {
-        tail_.clear();
-      } else if (PieceMoves(piece, next.text, counting_)) {
-        next.Replace(WithPiece(piece, next.text, moved_));
-        tail_.clear();
-      }
+      const PieceMove move = piece.empty() ? PieceMove::kStays : HowPieceMoves(piece, next, counting_);
+      if (move != PieceMove::kStays) next.Replace(WithPiece(piece, move, next.text, moved_));
+      if (piece.empty() || move != PieceMove::kStays) tail_.clear();
     }
     End(lineEnd);
     if (next.Outsized()) Start(next);
@@ -804,8 +915,15 @@ class OutsizedLines {
     return true;
   }
 
-  // The next bytes of the line, after its leading blanks: written, but for what may be its piece.
+  // The next bytes of the line: written, but for what may be its piece. Its leading blanks and tabs,
+  // which may run on over many parts, are written as they come.
   void Pass(std::string_view part) {
+    if (atLineStart_) {
+      const std::size_t blanks = LeadingBlanks(part);
+      output_.PutText(part.substr(0, blanks));
+      part.remove_prefix(blanks);
+      atLineStart_ = part.empty();
+    }
     FollowCommentSign(part);
     read_ += part.size();
     if (const std::size_t blank = part.rfind(' '); blank != npos) {
@@ -868,7 +986,8 @@ class OutsizedLines {
   std::string moved_;
   std::string tail_;         // what follows the last blank read, or nothing
   bool tailIsPiece_ = false;  // tail_ holds all that follows the last blank: it may be a piece
-  std::size_t read_ = 0;     // bytes after the leading blanks
+  bool atLineStart_ = true;   // no more than blanks and tabs read
+  std::size_t read_ = 0;     // bytes after the leading blanks and tabs
   std::size_t commentSign_ = npos;
   std::size_t backslashes_ = 0;  // in the run that ends the bytes read
 };
@@ -896,6 +1015,8 @@ void Merge(TextInput& input, TextOutput& output) {
   const bool firstOutsized = first.Outsized();
   if (firstOutsized && !outsized.FinishAll(first, lineEnd)) return;
   current.Append(first);
+  // A verbatim line is written as it stands: nothing is joined to it, nor moved from it or to it.
+  bool currentIsVerbatim = first.verbatim;
   // The characters of `current`, where the limit counts them.
   std::size_t characters = firstOutsized ? counted(first.text, first.readable) : lines.Characters();
   // The first "%" of `current` that could start a comment. A line that ended short holds no comment
@@ -907,7 +1028,7 @@ void Merge(TextInput& input, TextOutput& output) {
     // neither of which is joined; a join only adds to what stands before the end, and the loop of
     // usual lines makes up a line in place of `current` only where it holds text before its end, so
     // this is asked once for each line made up here rather than at every join.
-    const bool joins = HoldsTextBeforeItsEnd(current.View());
+    const bool joins = !currentIsVerbatim && HoldsTextBeforeItsEnd(current.View());
     if (joins) lines.MergeUsualLines<kCounting>(current, characters, sign, output, lineEnd);
     Line next = lines.Next();
     if (joins) {
@@ -918,15 +1039,15 @@ void Merge(TextInput& input, TextOutput& output) {
     }
     bool madeUp = false;
     bool followingMadeUp = false;
-    if (!current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign)) {
-      const BrokenPiece piece = MoveBrokenPiece(current.View(), next.text, kCounting);
-      if (piece.moves) {
+    if (!currentIsVerbatim && !current.Empty() && current.Last() == '%' && EndsShort(current.View(), sign)) {
+      const BrokenPiece piece = MoveBrokenPiece(current.View(), next, kCounting);
+      if (piece.move != PieceMove::kStays) {
         const std::string_view broken = current.View().substr(piece.kept, current.Size() - 1 - piece.kept);
         if (next.Outsized()) {
-          next.Replace(WithPiece(broken, next.text, moved));
+          next.Replace(WithPiece(broken, piece.move, next.text, moved));
           madeUp = true;
         } else {
-          sign = PutPieceBefore(following, broken, current.Capacity() - piece.kept, next);
+          sign = PutPieceBefore(following, broken, piece.move, current.Capacity() - piece.kept, next);
           followingMadeUp = true;
         }
       }
@@ -937,6 +1058,7 @@ void Merge(TextInput& input, TextOutput& output) {
     if (followingMadeUp) {
       std::swap(current, following);
       characters = counted(current.View(), current.Size());
+      currentIsVerbatim = false;
       continue;
     }
     if (next.Outsized()) {
@@ -949,6 +1071,7 @@ void Merge(TextInput& input, TextOutput& output) {
     current.Append(next);
     characters = madeUp ? counted(next.text, next.readable) : lines.Characters();
     sign = next.sign;
+    currentIsVerbatim = next.verbatim;
   }
   output.PutText(current.Ended(lineEnd));
 }

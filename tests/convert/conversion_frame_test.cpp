@@ -1,76 +1,34 @@
-// The conversion frame on real files: the working file, the backup, locks held by others,
-// permissions, and inputs that cannot be converted. Each case runs in every form where the frame
-// behaves the same in all of them.
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/xattr.h>
-#include <unistd.h>
+// The conversion frame on real files: the working file, the backup, locks held by others, and
+// inputs that cannot be converted. Each case runs in every form where the frame behaves the same in
+// all of them. What only one platform's file system has is in conversion_frame_posix_test.cpp and
+// conversion_frame_windows_test.cpp.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstring>
-#include <future>
-#include <optional>
-#include <set>
+#include <filesystem>
 #include <string>
 
 #include "convert/conversion_frame.h"
+#include "convert/files/document_file.h"
 #include "frame_checks.h"
+#include "frame_documents.h"
 #include "system_call_script.h"
+#include "system_errors.h"
 
 namespace kirlat {
 namespace {
 
 using testing::ConversionMessage;
+using testing::Document;
+using testing::DocumentFor;
 using testing::ExpectNothingHeldIn;
 using testing::Form;
 using testing::FormName;
-using testing::PermissionsOf;
+using testing::kForms;
+using testing::PathOf;
 using testing::Snapshot;
 using testing::SystemCallScript;
 using testing::TempFolder;
-
-constexpr Form kForms[] = {Form::kFromSWPlain,      Form::kFromSWMerge,      Form::kToSW,
-                           Form::kFromSWPlainUtf8, Form::kFromSWMergeUtf8, Form::kToSWUtf8};
-
-// A small document for each form, with the first pass's result and the final one spelt out.
-struct Document {
-  std::string input;
-  std::string firstPass;
-  std::string result;
-};
-
-Document DocumentFor(Form form) {
-  const std::string sw = "\\UNICODE{0x414}\\UNICODE{0x430} one \r\ntwo\r\n";
-  const std::string tex = "\xC4\xE0 one \r\ntwo\r\n";
-  const std::string utf8 = "\xD0\x94\xD0\xB0 one \r\ntwo\r\n";
-  switch (form) {
-    case Form::kFromSWPlain: return {sw, tex, tex};
-    // The last line is joined, so the text ends with an empty line.
-    case Form::kFromSWMerge: return {sw, tex, "\xC4\xE0 one two\r\n\r\n"};
-    case Form::kToSW: return {tex, sw, sw};
-    case Form::kFromSWPlainUtf8: return {sw, utf8, utf8};
-    case Form::kFromSWMergeUtf8: return {sw, utf8, "\xD0\x94\xD0\xB0 one two\r\n\r\n"};
-    case Form::kToSWUtf8: return {utf8, sw, sw};
-  }
-  return {};
-}
-
-class OpenFile {
- public:
-  OpenFile(const std::string& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC)) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Lock(int operation) const { return ::flock(fd_, operation | LOCK_NB); }
-
- private:
-  int fd_;
-};
 
 TEST(ConversionFrame, ADocumentNamedTmpTexIsConvertedLikeAnyOther) {
   for (const Form form : kForms) {
@@ -83,6 +41,7 @@ TEST(ConversionFrame, ADocumentNamedTmpTexIsConvertedLikeAnyOther) {
                                                                       {"tmp.~te", document.input}}));
   }
 }
+
 
 TEST(ConversionFrame, AMissingFileOrFolderMakesNoWorkingFile) {
   const std::pair<const char*, const char*> cases[] = {{"paper.tex", "File not found"},
@@ -97,6 +56,7 @@ TEST(ConversionFrame, AMissingFileOrFolderMakesNoWorkingFile) {
   }
 }
 
+
 TEST(ConversionFrame, ConvertingTwiceKeepsOnlyTheContentFromBeforeTheSecondAsBackup) {
   TempFolder folder;
   const std::string sw = "\\UNICODE{0x414}\\UNICODE{0x430}, yes\r\n";
@@ -107,6 +67,7 @@ TEST(ConversionFrame, ConvertingTwiceKeepsOnlyTheContentFromBeforeTheSecondAsBac
   EXPECT_EQ(folder.Read("paper.~te"), sw);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "paper.~te"}));
 }
+
 
 // Converting a Russian TeX file "from SW" again would put the converted text where the backup of the
 // SW original is: refused, and nothing changes. A file with escapes, or with no 8-bit text, is an SW
@@ -143,13 +104,14 @@ TEST(ConversionFrame, FromSWRefusesAFileConvertedAlready) {
   }
 }
 
+
 TEST(ConversionFrame, AnOldBackupThatCannotBeDeletedStopsTheRenameWith183) {
   for (const Form form : kForms) {
     SCOPED_TRACE(FormName(form));
     const Document document = DocumentFor(form);
     TempFolder folder;
     folder.Write("paper.tex", document.input);
-    ASSERT_EQ(::mkdir((folder / "paper.~te").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(PathOf(folder / "paper.~te")));
     folder.Write("paper.~te/notes.txt", "keep me");
     EXPECT_EQ(ConversionMessage(form, folder / "paper.tex"), "I/O error 183");
     EXPECT_EQ(folder.Read("paper.tex"), document.input);
@@ -159,25 +121,19 @@ TEST(ConversionFrame, AnOldBackupThatCannotBeDeletedStopsTheRenameWith183) {
   }
 }
 
-// tmp.tex is a common name for a scratch file: whatever stands under it, a file of the user's (held
-// open and locked, even), a link to a file or a dangling link, stays as it is.
+
+// tmp.tex is a common name for a scratch file: a file of the user's under it, held open and locked
+// even, stays as it is.
 TEST(ConversionFrame, TheUsersTmpTexIsLeftAlone) {
-  enum class Kind { kFile, kLockedFile, kLink, kDanglingLink };
-  for (const Kind kind : {Kind::kFile, Kind::kLockedFile, Kind::kLink, Kind::kDanglingLink}) {
+  for (const bool locked : {false, true}) {
     for (const Form form : kForms) {
-      SCOPED_TRACE(std::string(FormName(form)) + ", kind " + std::to_string(static_cast<int>(kind)));
+      SCOPED_TRACE(std::string(FormName(form)) + (locked ? ", locked" : ""));
       const Document document = DocumentFor(form);
       TempFolder folder;
       folder.Write("paper.tex", document.input);
-      folder.Write("other.txt", "another file");
-      if (kind == Kind::kFile || kind == Kind::kLockedFile)
-        folder.Write("tmp.tex", "the user's scratch file");
-      else
-        ASSERT_EQ(::symlink(kind == Kind::kLink ? "other.txt" : "missing.txt", (folder / "tmp.tex").c_str()), 0);
-      const OpenFile other(folder / "tmp.tex", O_RDWR);
-      if (kind == Kind::kLockedFile) {
-        ASSERT_EQ(other.Lock(LOCK_EX), 0);
-      }
+      folder.Write("tmp.tex", "the user's scratch file");
+      File holder;
+      if (locked) holder = OpenDocumentFile(folder / "tmp.tex");
       auto expected = Snapshot(folder);
       testing::Convert(form, folder / "paper.tex");
       expected["paper.tex"] = document.result;
@@ -201,94 +157,20 @@ TEST(ConversionFrame, AFailureKeepsTheWorkingFileAsTmpTexOnlyWhereThatNameIsFree
   }
 }
 
+
 TEST(ConversionFrame, AnInputLockedByAnotherIsRefusedWith32) {
   for (const Form form : kForms) {
     SCOPED_TRACE(FormName(form));
     TempFolder folder;
     folder.Write("paper.tex", DocumentFor(form).input);
     folder.Write("paper.~te", "old");
-    const OpenFile other(folder / "paper.tex", O_RDWR);
-    ASSERT_EQ(other.Lock(LOCK_EX), 0);
+    const File other = OpenDocumentFile(folder / "paper.tex");  // as another run holds it
     const auto before = Snapshot(folder);
     EXPECT_EQ(ConversionMessage(form, folder / "paper.tex"), "I/O error 32");
     EXPECT_EQ(Snapshot(folder), before);
   }
 }
 
-// While the result is written it has no name in the folder, so no one else can open it; it takes
-// the document's mode before it takes the document's name.
-TEST(ConversionFrame, TheResultKeepsTheInputsPermissionsAndHasNoNameWhileWritten) {
-  for (const mode_t mode : {0600, 0644, 0755, 0444}) {
-    for (const Form form : kForms) {
-      SCOPED_TRACE(std::string(FormName(form)) + ", mode " + std::to_string(mode));
-      TempFolder folder;
-      const std::string document = folder / "paper.tex";
-      folder.Write("paper.tex", DocumentFor(form).input);
-      ASSERT_EQ(::chmod(document.c_str(), mode), 0);
-      SystemCallScript script;
-      std::vector<std::string> namesWhileWritten;
-      script.OnEachCall([&](SystemCall call, const std::string&) {
-        if (call == SystemCall::kWrite && namesWhileWritten.empty()) namesWhileWritten = folder.Names();
-      });
-      testing::Convert(form, document);
-      EXPECT_EQ(namesWhileWritten, std::vector<std::string>{"paper.tex"});
-      EXPECT_EQ(PermissionsOf(document), mode);
-      EXPECT_EQ(PermissionsOf(folder / "paper.~te"), mode);
-    }
-  }
-}
-
-// Where the file system has no unnamed files, the working file and the result are made under
-// hidden names of their own, private to the user while written, and gone afterwards, whether the
-// conversion succeeds or fails.
-TEST(ConversionFrame, WithoutUnnamedFilesHiddenPrivateNamesAreUsedAndRemoved) {
-  for (const bool fails : {false, true}) {
-    for (const Form form : kForms) {
-      SCOPED_TRACE(std::string(FormName(form)) + (fails ? ", failing" : ""));
-      const Document document = DocumentFor(form);
-      TempFolder folder;
-      const std::string path = folder / "paper.tex";
-      folder.Write("paper.tex", document.input);
-      SystemCallScript script(fails ? std::optional<testing::CallFailure>({SystemCall::kRename, path, 1, EIO})
-                                    : std::nullopt);
-      script.FailEvery(SystemCall::kCreateUnnamed, EOPNOTSUPP);
-      std::set<std::string> hidden;
-      mode_t hiddenMode = 0;
-      script.OnEachCall([&](SystemCall call, const std::string& at) {
-        for (const auto& name : folder.Names())
-          if (name.starts_with(".")) hidden.insert(name);
-        if (call == SystemCall::kWrite && at != path && hiddenMode == 0 && !hidden.empty())
-          hiddenMode = PermissionsOf(folder / *hidden.begin());
-      });
-      const std::string message = ConversionMessage(form, path);
-      EXPECT_FALSE(hidden.empty());
-      EXPECT_EQ(hiddenMode, 0600u);
-      std::map<std::string, std::string> expected{{"paper.tex", document.result}, {"paper.~te", document.input}};
-      // The failure comes when the result is to take the document's name, by which time the
-      // document's file has the backup's name too.
-      if (fails)
-        expected = {{"paper.tex", document.input}, {"paper.~te", document.input}, {"tmp.tex", document.firstPass}};
-      EXPECT_EQ(message, fails ? "I/O error 1117" : "");
-      EXPECT_EQ(Snapshot(folder), expected);
-    }
-  }
-}
-
-TEST(ConversionFrame, TheResultKeepsTheInputsOwner) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
-  for (const Form form : kForms) {
-    SCOPED_TRACE(FormName(form));
-    TempFolder folder;
-    const std::string document = folder / "paper.tex";
-    folder.Write("paper.tex", DocumentFor(form).input);
-    ASSERT_EQ(::chown(document.c_str(), 4321, 4322), 0);
-    testing::Convert(form, document);
-    struct stat status;
-    ASSERT_EQ(::stat(document.c_str(), &status), 0);
-    EXPECT_EQ(status.st_uid, 4321u);
-    EXPECT_EQ(status.st_gid, 4322u);
-  }
-}
 
 TEST(ConversionFrame, AnInputWhoseBackupIsItselfIsRefusedBeforeAnythingChanges) {
   for (const Form form : kForms) {
@@ -308,34 +190,6 @@ TEST(ConversionFrame, AnInputWhoseBackupIsItselfIsRefusedBeforeAnythingChanges) 
   }
 }
 
-// Converts in the background, so that a conversion that blocks on a FIFO fails the test instead of
-// hanging it; the FIFO is then opened for writing and closed, which lets the conversion go on.
-std::string ConversionMessageUnlessItHangs(Form form, const std::string& path, const std::string& fifo) {
-  auto message = std::async(std::launch::async, [=] { return ConversionMessage(form, path); });
-  if (message.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
-    ADD_FAILURE() << "the conversion hangs on the FIFO";
-    ::close(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC));
-  }
-  return message.get();
-}
-
-TEST(ConversionFrame, AnInputThatIsNoRegularFileIsAnIoErrorAndChangesNothing) {
-  for (const Form form : kForms) {
-    SCOPED_TRACE(FormName(form));
-    TempFolder folder;
-    ASSERT_EQ(::mkdir((folder / "folder.tex").c_str(), 0755), 0);
-    ASSERT_EQ(::mkfifo((folder / "fifo.tex").c_str(), 0644), 0);
-    const bool device = ::mknod((folder / "null.tex").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
-    const auto before = Snapshot(folder);
-    EXPECT_EQ(ConversionMessage(form, folder / "folder.tex"), "File access denied");
-    EXPECT_EQ(ConversionMessageUnlessItHangs(form, folder / "fifo.tex", folder / "fifo.tex"), "File access denied");
-    if (device) {
-      EXPECT_EQ(ConversionMessage(form, folder / "null.tex"), "File access denied");
-    }
-    EXPECT_EQ(Snapshot(folder), before);
-    ExpectNothingHeldIn(folder, {});
-  }
-}
 
 // The line of an escape of no character in UTF-8 is counted only once the escape is met, by
 // reading again the part of the document before the buffer it stands in: the count is the
@@ -356,7 +210,7 @@ TEST(ConversionFrame, TheLineOfAnEscapeOfNoCharacterIsCountedByReadingTheDocumen
       EXPECT_NE(script.IndexOf(SystemCall::kReadAt, document), SystemCallScript::kNone);
     }
     for (const int failing : {1, 2}) {
-      SystemCallScript script(testing::CallFailure{SystemCall::kReadAt, document, failing, EIO});
+      SystemCallScript script(testing::CallFailure{SystemCall::kReadAt, document, failing, testing::system_error::kIo});
       EXPECT_EQ(ConversionMessage(form, document), "I/O error 1117");
       EXPECT_TRUE(script.Failed());
       EXPECT_TRUE(folder.Read("paper.tex") == input);
@@ -365,41 +219,6 @@ TEST(ConversionFrame, TheLineOfAnEscapeOfNoCharacterIsCountedByReadingTheDocumen
   }
 }
 
-}  // namespace
-}  // namespace kirlat
-
-namespace kirlat {
-namespace {
-
-// An editor saving the document while it converts (a new file moved over it), or a program writing
-// into it: the result, made from the old text, must not go over the new one.
-TEST(ConversionFrame, ADocumentChangedWhileItConvertsIsLeftAsChangedWith32) {
-  enum class Change { kReplaced, kWrittenInPlace };
-  for (const Change change : {Change::kReplaced, Change::kWrittenInPlace}) {
-    for (const Form form : kForms) {
-      SCOPED_TRACE(std::string(FormName(form)) + (change == Change::kReplaced ? ", replaced" : ", written in place"));
-      TempFolder folder;
-      const std::string document = folder / "paper.tex";
-      folder.Write("paper.tex", DocumentFor(form).input);
-      folder.Write("paper.~te", "old");
-      const std::string edited = "the user's edit\r\n";
-      SystemCallScript script;
-      bool changed = false;
-      script.OnEachCall([&](SystemCall call, const std::string& path) {
-        if (changed || call != SystemCall::kRead || path != document) return;
-        changed = true;
-        if (change == Change::kReplaced) {
-          folder.Write("new.tex", edited);
-          ASSERT_EQ(::rename((folder / "new.tex").c_str(), document.c_str()), 0);
-        } else {
-          folder.Write("paper.tex", edited);  // the same file, truncated and written
-        }
-      });
-      EXPECT_EQ(ConversionMessage(form, document), "I/O error 32");
-      EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"paper.tex", edited}, {"paper.~te", "old"}}));
-    }
-  }
-}
 
 // A backup the user made read-only is protected: the result cannot take its name, error 183, and
 // the working file keeps the result, as when a backup cannot be deleted.
@@ -410,7 +229,9 @@ TEST(ConversionFrame, AReadOnlyBackupIsKeptAndTheConversionStopsWith183) {
     TempFolder folder;
     folder.Write("paper.tex", document.input);
     folder.Write("paper.~te", "protected");
-    ASSERT_EQ(::chmod((folder / "paper.~te").c_str(), 0444), 0);
+    std::filesystem::permissions(PathOf(folder / "paper.~te"), std::filesystem::perms::owner_read |
+                                                                   std::filesystem::perms::group_read |
+                                                                   std::filesystem::perms::others_read);
     EXPECT_EQ(ConversionMessage(form, folder / "paper.tex"), "I/O error 183");
     EXPECT_EQ(Snapshot(folder), (std::map<std::string, std::string>{{"paper.tex", document.input},
                                                                       {"paper.~te", "protected"},
@@ -418,66 +239,6 @@ TEST(ConversionFrame, AReadOnlyBackupIsKeptAndTheConversionStopsWith183) {
   }
 }
 
-// An access list in the form the system keeps it: the owner read and write, one other user read and
-// write, the group nothing, others nothing.
-std::string AccessList() {
-  std::string bytes;
-  const auto put32 = [&](std::uint32_t v) { bytes.append(reinterpret_cast<const char*>(&v), 4); };
-  const auto put16 = [&](std::uint16_t v) { bytes.append(reinterpret_cast<const char*>(&v), 2); };
-  const auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
-    put16(tag);
-    put16(perm);
-    put32(id);
-  };
-  put32(2);                     // the format's version
-  entry(0x01, 6, 0xFFFFFFFF);   // the owner
-  entry(0x02, 6, 4321);         // user 4321
-  entry(0x04, 0, 0xFFFFFFFF);   // the owning group
-  entry(0x10, 6, 0xFFFFFFFF);   // the mask
-  entry(0x20, 0, 0xFFFFFFFF);   // others
-  return bytes;
-}
-
-std::string Attribute(const std::string& path, const char* name) {
-  char value[256];
-  const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
-  return size < 0 ? std::string() : std::string(value, static_cast<std::size_t>(size));
-}
-
-TEST(ConversionFrame, TheResultKeepsTheAccessListAndTheUsersAttributes) {
-  for (const Form form : kForms) {
-    SCOPED_TRACE(FormName(form));
-    TempFolder folder;
-    const std::string document = folder / "paper.tex";
-    folder.Write("paper.tex", DocumentFor(form).input);
-    ASSERT_EQ(::chmod(document.c_str(), 0600), 0);
-    const std::string acl = AccessList();
-    if (::setxattr(document.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
-      GTEST_SKIP() << "no access lists on " << folder.Path() << ": " << std::strerror(errno);
-    const bool userAttributes = ::setxattr(document.c_str(), "user.note", "keep", 4, 0) == 0;
-    const mode_t mode = PermissionsOf(document);
-    testing::Convert(form, document);
-    EXPECT_EQ(Attribute(document, "system.posix_acl_access"), acl);
-    if (userAttributes) {
-      EXPECT_EQ(Attribute(document, "user.note"), "keep");
-    }
-    EXPECT_EQ(PermissionsOf(document), mode);
-  }
-}
-
-TEST(ConversionFrame, AResultWhoseAccessListCannotBeSetNeverTakesTheName) {
-  TempFolder folder;
-  const std::string document = folder / "paper.tex";
-  folder.Write("paper.tex", DocumentFor(Form::kToSW).input);
-  const std::string acl = AccessList();
-  if (::setxattr(document.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
-    GTEST_SKIP() << "no access lists here";
-  testing::SystemCallScript script;
-  script.FailEvery(SystemCall::kAttribute, EPERM);
-  EXPECT_EQ(ConversionMessage(Form::kToSW, document), "File access denied");
-  EXPECT_EQ(folder.Read("paper.tex"), DocumentFor(Form::kToSW).input);
-  EXPECT_FALSE(folder.Exists("paper.~te"));
-}
 
 // Once the result has the document's name the conversion has succeeded; a folder that cannot be
 // flushed afterwards is said, not failed: a retry would convert the result again.
@@ -486,10 +247,10 @@ TEST(ConversionFrame, AFolderThatCannotBeFlushedIsAWarningNotAFailure) {
   const std::string document = folder / "paper.tex";
   folder.Write("paper.tex", DocumentFor(Form::kToSW).input);
   SystemCallScript script;
-  script.FailEvery(SystemCall::kSyncFolder, EACCES);
+  script.FailEvery(SystemCall::kSyncFolder, testing::system_error::kIo);
   const Warnings warnings = testing::Convert(Form::kToSW, document);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("File access denied"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("I/O error 1117"), std::string::npos) << warnings[0];
   EXPECT_EQ(folder.Read("paper.tex"), DocumentFor(Form::kToSW).result);
   EXPECT_EQ(folder.Read("paper.~te"), DocumentFor(Form::kToSW).input);
 }

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include <kirlat/convert.h>
 #include "convert/byte_blocks.h"
+#include "convert/decoded_text.h"
 #include "tests/convert/frame_checks.h"
 #include "tests/convert/code_page_passes.h"
 #include "tests/convert/pass_runner.h"
+#include "tests/support/documents.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat {
@@ -171,41 +175,72 @@ TEST(DecodeEscapes, EscapesAcrossTheBufferBoundary) {
     }
 }
 
+// What a decoding pass made of a text, one way of looking at blocks: the text, or the message it
+// stopped with, and what it counted.
+using WayResult = std::tuple<std::string, std::size_t, bool, std::size_t, std::uint32_t, std::size_t>;
+
+// Into a file, or into memory `room` bytes at a time, as the merge reads it (`room` 0: a file).
+WayResult DecodedOneWay(const std::string& text, int codePage, bool portable, std::size_t room = 0) {
+  UsePortableBlocks(portable);
+  DecodingSummary summary;
+  std::string result;
+  try {
+    result = testing::RunPass(
+        [&](TextInput& in, TextOutput& out) {
+          if (room == 0) {
+            summary = codePage == kUtf8CodePage ? DecodeEscapesToUtf8(in, out)
+                                                : DecodeEscapes(in, out, CodePage::ForNumber(codePage));
+            return;
+          }
+          std::string piece(room, '\0');
+          for (std::size_t written; (written = codePage == kUtf8CodePage
+                                                   ? DecodeEscapesToUtf8Into(in, piece.data(), room, summary)
+                                                   : DecodeEscapesInto(in, piece.data(), room,
+                                                                       CodePage::ForNumber(codePage), summary)) != 0;)
+            out.PutText(std::string_view(piece.data(), written));
+        },
+        text);
+  } catch (const RefusedFileError& error) {  // no such character in UTF-8, or the end-of-text mark
+    result = error.what();
+  } catch (const NumberFormatError& error) {
+    result = error.what();
+  }
+  UsePortableBlocks(false);
+  const LostCharacter first = summary.firstLost.value_or(LostCharacter{0, 0});
+  return {result, summary.escapes, summary.plainHighBytes, summary.lost, first.codePoint, first.line};
+}
+
 // The pieces of text that the pass tells apart, each at every place in the blocks that it looks at
-// whole, after plain bytes or straight after another escape: both ways of looking at blocks must
-// make the same text of them, and see the same escapes and bytes above 0x7F.
+// whole, after plain bytes or straight after another escape, and before a character that 1251
+// lacks: both ways of looking at blocks must make the same text of them, and see the same escapes,
+// bytes above 0x7F and lost characters, the first of them on the same line.
 TEST(DecodeEscapes, BlocksGiveTheTextOfTheByteAtATimeWay) {
   const std::string pieces[] = {
       "\\UNICODE{0x410}", "\\UNICODE{0x44f}", "\\UNICODE{0xAB}", "\\UNICODE{0x2116}", "\\UNICODE{0xD800}",
       "\\UNICODE{0x1F600}", "\\UNICODE{0x10FFFF}", "\\UNICODExyz410!", "\\UNICODE{0x410\r\n}",
       "\\UNICODE{0x41}}", "\\UNICODE{0xAB}}", "\\cite{a}", "\\\\UNICODE{0x410}", "50\\%", "\\UNICODE",
-      "\xE9", "plain text longer than one block of sixteen", "\\UNICODE{0x4", "\\UNICODE{0x1F6"};
+      "\xE9", "plain text longer than one block of sixteen", "\\UNICODE{0x4", "\\UNICODE{0x1F6",
+      "\\UNICODE{0x3B1}", "\\UNICODE{0x03F}", "\\UNICODE{0x2500}", "\\UNICODE{0x01A}", "\\UNICODE{0x1A}", "\r\n"};
   for (const int codePage : {1251, kUtf8CodePage})
     for (const std::string& piece : pieces)
       for (std::size_t at = 0; at < 40; ++at)
         for (const std::string& before : {std::string(at, 'a'), std::string(at / 15, ' ') + "\\UNICODE{0x430}"}) {
-          const std::string text = before + piece + "\\UNICODE{0x431} z" + std::string(at % 17, '\\');
-          const auto decoded = [&](bool portable) {
-            UsePortableBlocks(portable);
-            DecodingSummary summary;
-            std::string result;
-            try {
-              result = testing::RunPass(
-                  [&](TextInput& in, TextOutput& out) {
-                    summary = codePage == kUtf8CodePage ? DecodeEscapesToUtf8(in, out)
-                                                        : DecodeEscapes(in, out, CodePage::ForNumber(codePage));
-                  },
-                  text);
-            } catch (const NoSuchCharacterError& error) {
-              result = error.what();
-            } catch (const NumberFormatError& error) {
-              result = error.what();
-            }
-            UsePortableBlocks(false);
-            return std::tuple(result, summary.escapes, summary.plainHighBytes);
-          };
-          EXPECT_TRUE(decoded(true) == decoded(false)) << codePage << ' ' << Shown(text);
+          const std::string text =
+              before + piece + "\\UNICODE{0x431}\\UNICODE{0x3B1} z" + std::string(at % 17, '\\');
+          EXPECT_TRUE(DecodedOneWay(text, codePage, true) == DecodedOneWay(text, codePage, false))
+              << codePage << ' ' << Shown(text);
         }
+}
+
+// Both ways on a whole document, into a file and into memory as the merge reads it (and at a room
+// that moves the ends of the pieces): a preamble's long runs, escapes of every kind that the
+// encoder writes, and in 866 characters that it lacks.
+TEST(DecodeEscapes, BlocksGiveTheDocumentOfTheByteAtATimeWay) {
+  const std::string document = testing::SwDocument(1 << 20, 5) + "\\UNICODE{0x3B1}\r\nafter the last escape \xE9";
+  for (const int codePage : {866, 1251, kUtf8CodePage})
+    for (const std::size_t room : {std::size_t{0}, DecodedText::kReadSize, std::size_t{61}})
+      EXPECT_TRUE(DecodedOneWay(document, codePage, true, room) == DecodedOneWay(document, codePage, false, room))
+          << codePage << ", room " << room;
 }
 
 // Decoded into memory room by room, as the merge reads it, the text is the one the whole pass

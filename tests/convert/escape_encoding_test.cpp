@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/code_pages.h"
+
 #include <cstdio>
 #include <string>
 
 #include <kirlat/convert.h>
 #include "tests/convert/frame_checks.h"
-#include "tests/convert/iconv_reference.h"
 #include "tests/convert/code_page_passes.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/support/temp_folder.h"
@@ -15,7 +16,6 @@
 namespace kirlat {
 namespace {
 
-using testing::IconvReference;
 using testing::Encoded;
 using testing::RunPass;
 using testing::Shown;
@@ -63,17 +63,17 @@ constexpr ByteRange kDigitCounts[] = {
     {1251, 0x98, 0x98, 2},
 };
 
-// Each byte's escape holds the code point that the system's converter gives it (0x98 of 1251,
-// undefined there, is its own), with the digit count of its range; together the ranges cover the
+// Each byte's escape holds the code point of the code page's table, which code_pages_test holds
+// against the system's converter, with the digit count of its range; together the ranges cover the
 // whole upper half of both code pages.
 TEST(EncodeEscapes, EveryUpperByteOfBothCodePages) {
   int covered[2] = {0, 0};
   for (const auto& range : kDigitCounts) {
-    const IconvReference reference(range.codePage == 866 ? "IBM866" : "CP1251");
+    const CodePage& table = CodePage::ForNumber(range.codePage);
     for (unsigned byte = range.first; byte <= range.last; ++byte) {
       ++covered[range.codePage == 866 ? 0 : 1];
       const auto b = static_cast<unsigned char>(byte);
-      const unsigned codePoint = range.codePage == 1251 && b == 0x98 ? 0x98 : reference.ToUnicode(b).value();
+      const unsigned codePoint = table.ToUnicode(b);
       const std::string escape = Encoded(range.codePage, std::string(1, static_cast<char>(b)));
       EXPECT_EQ(escape, EscapeOf(codePoint)) << range.codePage << " byte " << std::hex << byte;
       EXPECT_EQ(escape.size(), 12 + range.digits) << range.codePage << " byte " << std::hex << byte;

@@ -15,6 +15,7 @@
 #include "frame_checks.h"
 #include "tests/support/documents.h"
 #include "system_call_script.h"
+#include "system_errors.h"
 
 namespace kirlat {
 namespace {
@@ -34,8 +35,9 @@ class NthCallFails : public SystemCallObserver {
   int BeforeCall(SystemCall call, const std::string&) override {
     if (seen_++ != failing_) return 0;
     failedCall_ = call;
-    if (interrupt_) return call == SystemCall::kRead || call == SystemCall::kWrite ? EINTR : 0;
-    return call == SystemCall::kWrite || call == SystemCall::kSync ? ENOSPC : EIO;
+    if (interrupt_) return call == SystemCall::kRead || call == SystemCall::kWrite ? kInterrupted : 0;
+    return call == SystemCall::kWrite || call == SystemCall::kSync ? testing::system_error::kDiskFull
+                                                                    : testing::system_error::kIo;
   }
   std::size_t Seen() const { return seen_; }
   SystemCall FailedCall() const { return failedCall_; }

@@ -16,6 +16,7 @@
 #include "frame_checks.h"
 #include "tests/support/documents.h"
 #include "system_call_script.h"
+#include "system_errors.h"
 
 namespace kirlat {
 namespace {
@@ -24,6 +25,7 @@ using testing::CallFailure;
 using testing::Form;
 using testing::SystemCallScript;
 using testing::TempFolder;
+using namespace testing::system_error;
 
 // Large enough for several reads and writes of the buffers' sizes in every pass (the decoded text
 // is a tenth of the document: three output blocks), and with lines ending in blanks and "%" for
@@ -93,32 +95,32 @@ void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.step; }
 // The first pass and the replacement, shared by every form. W, the working file, has no name: it
 // is named tmp.tex only after a failure that leaves its content worth keeping.
 const std::vector<FailureRow> kFirstPassRows = {
-    {"opening P", SystemCall::kOpen, Name::kDocument, 1, EACCES, true, "File access denied",
+    {"opening P", SystemCall::kOpen, Name::kDocument, 1, kAccessDenied, true, "File access denied",
      Holds::kInput, Holds::kOldBackup, Holds::kNothing},
     {"opening P, missing a moment: another run between its renames", SystemCall::kOpen, Name::kDocument, 1,
-     ENOENT, false, "I/O error 32",
+     kNotFound, false, "I/O error 32",
      Holds::kInput, Holds::kNothing, Holds::kNothing},
-    {"locking P, held by another", SystemCall::kLock, Name::kDocument, 1, EWOULDBLOCK, true, "I/O error 32",
+    {"locking P, held by another", SystemCall::kLock, Name::kDocument, 1, kLockHeld, true, "I/O error 32",
      Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"first pass, the first read", SystemCall::kRead, Name::kDocument, 1, EIO, true, "I/O error 1117",
+    {"first pass, the first read", SystemCall::kRead, Name::kDocument, 1, kIo, true, "I/O error 1117",
      Holds::kInput, Holds::kOldBackup, Holds::kEmpty},
-    {"first pass, a later read", SystemCall::kRead, Name::kDocument, 3, EIO, true, "I/O error 1117",
+    {"first pass, a later read", SystemCall::kRead, Name::kDocument, 3, kIo, true, "I/O error 1117",
      Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
-    {"closing P at the end: the result has its name already", SystemCall::kClose, Name::kDocument, 1, EIO, true,
+    {"closing P at the end: the result has its name already", SystemCall::kClose, Name::kDocument, 1, kIo, true,
      "", Holds::kResult, Holds::kInput, Holds::kNothing},
     {"deleting the old backup: not reported, the backup then replaced in one step", SystemCall::kDelete,
-     Name::kBackup, 1, EACCES, true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
-    {"P's file taking B's name", SystemCall::kLink, Name::kBackup, 1, EIO, true, "I/O error 1117",
+     Name::kBackup, 1, kAccessDenied, true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
+    {"P's file taking B's name", SystemCall::kLink, Name::kBackup, 1, kIo, true, "I/O error 1117",
      Holds::kInput, Holds::kNothing, Holds::kFirstPass},
     {"P's file taking B's name: another file there meanwhile, replaced in one step", SystemCall::kLink,
-     Name::kBackup, 1, EEXIST, true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
+     Name::kBackup, 1, kExists, true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
     {"P's file taking B's name where the file system has no second names: renames instead", SystemCall::kLink,
-     Name::kBackup, 1, EPERM, true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
-    {"the result taking P's name", SystemCall::kRename, Name::kDocument, 1, EIO, true, "I/O error 1117",
+     Name::kBackup, 1, kNoSecondNames, true, "", Holds::kResult, Holds::kInput, Holds::kNothing},
+    {"the result taking P's name", SystemCall::kRename, Name::kDocument, 1, kIo, true, "I/O error 1117",
      Holds::kInput, Holds::kInput, Holds::kFirstPass},
-    {"the result taking P's name, no old backup", SystemCall::kRename, Name::kDocument, 1, EIO, false,
+    {"the result taking P's name, no old backup", SystemCall::kRename, Name::kDocument, 1, kIo, false,
      "I/O error 1117", Holds::kInput, Holds::kInput, Holds::kFirstPass},
-    {"flushing the folder at the end: only a warning", SystemCall::kSyncFolder, Name::kFolder, 1, EIO, true, "",
+    {"flushing the folder at the end: only a warning", SystemCall::kSyncFolder, Name::kFolder, 1, kIo, true, "",
      Holds::kResult, Holds::kInput, Holds::kNothing},
 };
 
@@ -130,17 +132,17 @@ std::vector<FailureRow> Joined(std::vector<FailureRow> rows, std::initializer_li
 // ConvertToSW and ConvertFromSW without merging: the working file, flushed, takes the document's
 // name, once the document's file has the backup's name too.
 const std::vector<FailureRow> kPlainFormRows = Joined(kFirstPassRows, {
-    {"creating W", SystemCall::kCreateUnnamed, Name::kWorking, 1, EACCES, true, "File access denied",
+    {"creating W", SystemCall::kCreateUnnamed, Name::kWorking, 1, kAccessDenied, true, "File access denied",
      Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"first pass, the first write: disk full", SystemCall::kWrite, Name::kWorking, 1, ENOSPC, true,
+    {"first pass, the first write: disk full", SystemCall::kWrite, Name::kWorking, 1, kDiskFull, true,
      "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"first pass, a later write: file too large", SystemCall::kWrite, Name::kWorking, 2, EFBIG, true,
+    {"first pass, a later write: file too large", SystemCall::kWrite, Name::kWorking, 2, kFileTooLarge, true,
      "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"closing W: the flush to the disk", SystemCall::kSync, Name::kWorking, 1, EIO, true, "I/O error 1117",
+    {"closing W: the flush to the disk", SystemCall::kSync, Name::kWorking, 1, kIo, true, "I/O error 1117",
      Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
-    {"closing W: the flush, disk full", SystemCall::kSync, Name::kWorking, 1, ENOSPC, true, "I/O error 112",
+    {"closing W: the flush, disk full", SystemCall::kSync, Name::kWorking, 1, kDiskFull, true, "I/O error 112",
      Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"giving W the input's permissions", SystemCall::kSetMode, Name::kWorking, 1, EPERM, true,
+    {"giving W the input's permissions", SystemCall::kSetMode, Name::kWorking, 1, kNotPermitted, true,
      "File access denied", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
     {"no failure", SystemCall::kOpen, Name::kDocument, 0, 0, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},
@@ -152,20 +154,22 @@ const std::vector<FailureRow> kPlainFormRows = Joined(kFirstPassRows, {
 // made only after a failure that leaves the decoded text worth keeping: the first pass's text of
 // the part of P read before it ("the first pass" below is that decoding).
 const std::vector<FailureRow> kMergeFormRows = Joined(kFirstPassRows, {
-    {"creating the result, before anything is read", SystemCall::kCreateUnnamed, Name::kDocument, 1, EACCES, true,
+    {"creating the result, before anything is read", SystemCall::kCreateUnnamed, Name::kDocument, 1, kAccessDenied, true,
      "File access denied", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
+#if !defined(_WIN32)
     {"creating the result where the file system has no unnamed files: made under a hidden name",
      SystemCall::kCreateUnnamed, Name::kDocument, 1, EOPNOTSUPP, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},
+#endif
     {"a later write of the result: the decoded text of what was read goes to W", SystemCall::kWrite,
-     Name::kDocument, 2, EIO, true, "I/O error 1117", Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
-    {"second pass, the first write: disk full", SystemCall::kWrite, Name::kDocument, 1, ENOSPC, true,
+     Name::kDocument, 2, kIo, true, "I/O error 1117", Holds::kInput, Holds::kOldBackup, Holds::kPartOfFirstPass},
+    {"second pass, the first write: disk full", SystemCall::kWrite, Name::kDocument, 1, kDiskFull, true,
      "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"second pass, a later write: disk full", SystemCall::kWrite, Name::kDocument, 2, ENOSPC, true,
+    {"second pass, a later write: disk full", SystemCall::kWrite, Name::kDocument, 2, kDiskFull, true,
      "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"second pass, the result's flush to the disk", SystemCall::kSync, Name::kDocument, 1, ENOSPC, true,
+    {"second pass, the result's flush to the disk", SystemCall::kSync, Name::kDocument, 1, kDiskFull, true,
      "I/O error 112", Holds::kInput, Holds::kOldBackup, Holds::kNothing},
-    {"giving the result the input's permissions", SystemCall::kSetMode, Name::kDocument, 1, EPERM, true,
+    {"giving the result the input's permissions", SystemCall::kSetMode, Name::kDocument, 1, kNotPermitted, true,
      "File access denied", Holds::kInput, Holds::kOldBackup, Holds::kFirstPass},
     {"no failure", SystemCall::kOpen, Name::kDocument, 0, 0, true, "", Holds::kResult, Holds::kInput,
      Holds::kNothing},

@@ -27,7 +27,15 @@ constexpr NameCase kNameCases[] = {
     {"/home/u/.local/notes.tex", "/home/u/.local/tmp.tex", "/home/u/.local/notes.~te"},
     {"/texts/.hidden", "/texts/tmp.tex", "/texts/.hidden.~te"},
     {"/texts/.hidden.tex", "/texts/tmp.tex", "/texts/.hidden.~te"},
+#if defined(_WIN32)
+    // Windows' own separators, and a drive's current folder.
+    {"C:\\texts\\paper.tex", "C:\\texts\\tmp.tex", "C:\\texts\\paper.~te"},
+    {"C:paper.tex", "C:tmp.tex", "C:paper.~te"},
+    {"texts\\my.texts\\paper.old.tex", "texts\\my.texts\\tmp.tex", "texts\\my.texts\\paper.old.~te"},
+#else
+    // A backslash is an ordinary byte of a name.
     {"C:\\texts\\paper.tex", "tmp.tex", "C:\\texts\\paper.~te"},
+#endif
     {"/texts/paper.~te", "/texts/tmp.tex", "/texts/paper.~te"},
 };
 

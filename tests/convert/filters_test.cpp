@@ -2,7 +2,11 @@
 // streams longer than a pipe holds, and after a failure the converted text before it.
 
 #include <fcntl.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <csignal>
 
@@ -41,8 +45,9 @@ struct Filtered {
 };
 
 // While it lives, a write into a pipe that nobody reads fails with EPIPE instead of ending the
-// process, as in the program, which ignores the signal.
+// process, as in the program, which ignores the signal. Windows has no such signal: the write fails.
 class BrokenPipesFail {
+#if !defined(_WIN32)
  public:
   BrokenPipesFail() {
     struct sigaction ignore {};
@@ -53,17 +58,28 @@ class BrokenPipesFail {
 
  private:
   struct sigaction previous_ {};
+#endif
 };
+
+// A pipe of the C run-time's descriptors, as the filters take them; binary on Windows, whose
+// run-time would otherwise translate line ends.
+bool MakePipe(int ends[2]) {
+#if defined(_WIN32)
+  return ::_pipe(ends, 1 << 16, _O_BINARY) == 0;
+#else
+  return ::pipe(ends) == 0;
+#endif
+}
 
 // Feeds `input` through a pipe, as a shell does, and collects what the filter writes to another.
 Filtered RunFilter(const std::function<void(int, int)>& filter, const std::string& input) {
   const BrokenPipesFail brokenPipesFail;
   int in[2], out[2];
-  EXPECT_EQ(::pipe(in), 0);
-  EXPECT_EQ(::pipe(out), 0);
+  EXPECT_TRUE(MakePipe(in));
+  EXPECT_TRUE(MakePipe(out));
   std::thread feeder([&] {
     for (std::size_t done = 0; done < input.size();) {
-      const ssize_t n = ::write(in[1], input.data() + done, input.size() - done);
+      const auto n = ::write(in[1], input.data() + done, static_cast<unsigned>(input.size() - done));
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
     }
@@ -72,7 +88,8 @@ Filtered RunFilter(const std::function<void(int, int)>& filter, const std::strin
   Filtered result;
   std::thread collector([&] {
     char buffer[65536];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
+    for (int n; (n = static_cast<int>(::read(out[0], buffer, sizeof buffer))) > 0;)
+      result.output.append(buffer, static_cast<std::size_t>(n));
   });
   try {
     filter(in[0], out[1]);
@@ -172,13 +189,13 @@ TEST(Filters, Utf8TextForAnOldCodePageFailsAfterTheWholeStream) {
 
 TEST(Filters, AClosedOutputIsAFailedWriteAndEndsBothPasses) {
   int in[2], out[2];
-  ASSERT_EQ(::pipe(in), 0);
-  ASSERT_EQ(::pipe(out), 0);
+  ASSERT_TRUE(MakePipe(in));
+  ASSERT_TRUE(MakePipe(out));
   ::close(out[0]);
   const BrokenPipesFail brokenPipesFail;
   std::thread feeder([&] {
     const std::string input = SwText(1 << 20);
-    [[maybe_unused]] const ssize_t written = ::write(in[1], input.data(), input.size());
+    [[maybe_unused]] const auto written = ::write(in[1], input.data(), static_cast<unsigned>(input.size()));
     ::close(in[1]);
   });
   EXPECT_THROW(FilterFromSW(1251, true, in[0], out[1]), IoError);

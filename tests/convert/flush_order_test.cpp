@@ -11,6 +11,7 @@
 #include "convert/files/file_names.h"
 #include "frame_checks.h"
 #include "system_call_script.h"
+#include "system_errors.h"
 
 namespace kirlat {
 namespace {
@@ -76,6 +77,9 @@ TEST(FlushOrder, MergeFormFlushesTheResultBeforeTheRenamesAndTheFolderAfterThem)
 // A result of many megabytes goes to the disk while it is being written, rather than all at the
 // flush; that is a request the system may refuse without anything being lost.
 TEST(FlushOrder, ALargeResultIsSentToTheDiskAsItIsWrittenAndARefusalLosesNothing) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "Windows writes what it is given back to the disk on its own";
+#endif
   std::string text;
   while (text.size() < (2 << 20)) text += "\xC0\xE0\xE1\xE2\xE3 \r\n";
   std::string converted;
@@ -85,7 +89,7 @@ TEST(FlushOrder, ALargeResultIsSentToTheDiskAsItIsWrittenAndARefusalLosesNothing
     folder.Write("paper.tex", text);
     const std::string working = folder / "tmp.tex";
     SystemCallScript script;
-    if (refused) script.FailEvery(SystemCall::kStartWriteBack, EIO);
+    if (refused) script.FailEvery(SystemCall::kStartWriteBack, testing::system_error::kIo);
     testing::Convert(Form::kToSW, folder / "paper.tex");
     const std::size_t request = script.IndexOf(SystemCall::kStartWriteBack, working);
     ASSERT_NE(request, kNone) << "the result waits for the flush";

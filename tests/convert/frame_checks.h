@@ -1,16 +1,9 @@
 #pragma once
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -60,10 +53,10 @@ inline std::string ConversionMessage(Form form, const std::string& path) {
 // Every entry of a folder with its content; a folder shows as "<folder>", a link as "<link to X>".
 inline std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
   std::map<std::string, std::string> entries;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-    const std::string name = entry.path().filename();
+  for (const auto& entry : std::filesystem::directory_iterator(PathOf(folder.Path()))) {
+    const std::string name = Utf8Of(entry.path().filename());
     if (entry.is_symlink())
-      entries[name] = "<link to " + std::filesystem::read_symlink(entry.path()).string() + ">";
+      entries[name] = "<link to " + Utf8Of(std::filesystem::read_symlink(entry.path())) + ">";
     else if (entry.is_directory())
       entries[name] = "<folder>";
     else if (entry.is_regular_file())
@@ -74,41 +67,10 @@ inline std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
   return entries;
 }
 
-// No descriptor of this process refers to anything in the folder, and another open file
-// description can lock each of the named files exclusively, all of them at once: the conversion
-// has closed everything it opened. Two names of one file (a backup made as a second name of the
-// document's file, where the document then kept it) are one file to lock.
-inline void ExpectNothingHeldIn(const TempFolder& folder, const std::vector<std::string>& names) {
-  DIR* descriptors = ::opendir("/proc/self/fd");
-  ASSERT_NE(descriptors, nullptr);
-  while (const dirent* entry = ::readdir(descriptors)) {
-    char target[4096];
-    const std::string link = std::string("/proc/self/fd/") + entry->d_name;
-    const ssize_t size = ::readlink(link.c_str(), target, sizeof target - 1);
-    if (size <= 0) continue;
-    const std::string path(target, static_cast<std::size_t>(size));
-    EXPECT_NE(path.rfind(folder.Path(), 0), 0u) << "descriptor " << entry->d_name << " still open on " << path;
-  }
-  ::closedir(descriptors);
-
-  std::vector<int> locked;
-  std::set<std::pair<dev_t, ino_t>> files;
-  for (const auto& name : names) {
-    struct stat status;
-    if (::lstat((folder / name).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-    if (!files.insert({status.st_dev, status.st_ino}).second) continue;
-    const int fd = ::open((folder / name).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0) << name;
-    locked.push_back(fd);
-    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << name << " is still locked";
-  }
-  for (int fd : locked) ::close(fd);
-}
-
-inline mode_t PermissionsOf(const std::string& path) {
-  struct stat status {};
-  ::lstat(path.c_str(), &status);
-  return status.st_mode & 07777;
-}
+// Nothing of this process holds anything in the folder open, and each of the named files can be
+// had exclusively by another opener, all of them at once: the conversion has closed everything it
+// opened. Two names of one file (a backup made as a second name of the document's file, where the
+// document then kept it) are one file to have.
+void ExpectNothingHeldIn(const TempFolder& folder, const std::vector<std::string>& names);
 
 }  // namespace kirlat::testing

@@ -9,12 +9,15 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "convert/byte_blocks.h"
 #include "convert/short_line_merging.h"
 #include "convert/text_input.h"
 #include "convert/text_output.h"
+#include "tests/convert/tex_reading.h"
 #include "tests/support/shown_bytes.h"
 #include "tests/support/text_lines.h"
 
@@ -22,6 +25,7 @@ namespace kirlat {
 namespace {
 
 using testing::Shown;
+using testing::TexReader;
 
 constexpr auto npos = std::string_view::npos;
 
@@ -33,10 +37,128 @@ std::size_t Characters(std::string_view text, MergeCounting counting) {
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool IsBlank(std::string_view line) { return line.find_first_not_of(' ') == npos; }
+// Blanks and tabs alike.
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == npos; }
 
-std::string_view WithoutLeadingBlanks(std::string_view line) {
-  return line.substr(std::min(line.find_first_not_of(' '), line.size()));
+std::size_t LeadingBlanks(std::string_view line) { return std::min(line.find_first_not_of(" \t"), line.size()); }
+
+std::string_view WithoutLeadingBlanks(std::string_view line) { return line.substr(LeadingBlanks(line)); }
+
+// What the pass holds of a line: kMergeHeld of its leading blanks and kMergeHeld bytes of the rest.
+// A line that goes on past them is never joined, and one whose blanks and tabs run on past them is
+// taken for a blank line.
+std::size_t LeadingSpaces(std::string_view line) { return std::min(line.find_first_not_of(' '), line.size()); }
+bool Continues(std::string_view line) { return line.size() - LeadingSpaces(line) > kMergeHeld; }
+bool TakenForBlank(std::string_view line) { return LeadingBlanks(line) - LeadingSpaces(line) >= kMergeHeld || IsBlank(line); }
+
+// ---- Control words, as JoinAtSign tells of them ----
+
+bool IsAsciiLetter(std::uint32_t c) { return c < 0x80 && TexReader::IsUnicodeLetter(c); }
+
+// The characters of a text with their starts: bytes in code pages 866 and 1251, UTF-8 sequences
+// in UTF-8 (a byte that starts none stands alone, as no letter).
+struct Character {
+  std::size_t start;
+  std::uint32_t codePoint;
+};
+std::vector<Character> CharactersOf(std::string_view text, MergeCounting counting) {
+  std::vector<Character> characters;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = [&](std::size_t i) -> std::uint32_t { return static_cast<unsigned char>(text[i]); };
+    const std::size_t length = counting == MergeCounting::kBytes || byte(at) < 0xC0 ? 1 : byte(at) < 0xE0 ? 2 : byte(at) < 0xF0 ? 3 : 4;
+    bool whole = at + length <= text.size();
+    std::uint32_t c = length == 1 ? byte(at) : byte(at) & (0x7F >> length);
+    for (std::size_t i = 1; whole && i < length; ++i) {
+      whole = (byte(at + i) & 0xC0) == 0x80;
+      c = c << 6 | (byte(at + i) & 0x3F);
+    }
+    if (!whole || (length == 1 && c >= 0x80 && counting != MergeCounting::kBytes)) {
+      characters.push_back({at++, 0xFFFD});
+      continue;
+    }
+    characters.push_back({at, c});
+    at += length;
+  }
+  return characters;
+}
+
+template <typename IsLetter>
+bool EndsInControlWord(std::string_view text, MergeCounting counting, IsLetter isLetter) {
+  const std::vector<Character> characters = CharactersOf(text, counting);
+  std::size_t letters = characters.size();
+  while (letters > 0 && isLetter(characters[letters - 1].codePoint)) --letters;
+  if (letters == characters.size()) return false;
+  const std::size_t start = letters == characters.size() ? text.size() : characters[letters].start;
+  std::size_t backslashes = 0;
+  while (backslashes < start && text[start - 1 - backslashes] == '\\') ++backslashes;
+  return backslashes % 2 == 1;
+}
+
+enum class SignJoinModel { kAsItStands, kWithBlank, kApart };
+
+SignJoinModel JoinAtSign(std::string_view before, std::string_view after, MergeCounting counting) {
+  if (after.empty()) return SignJoinModel::kAsItStands;
+  const bool inPdflatex = EndsInControlWord(before, counting, IsAsciiLetter);
+  const std::vector<Character> first = CharactersOf(after.substr(0, 4), counting);
+  if (counting == MergeCounting::kBytes)
+    return inPdflatex && IsAsciiLetter(first[0].codePoint) ? SignJoinModel::kWithBlank : SignJoinModel::kAsItStands;
+  if (!EndsInControlWord(before, counting, TexReader::IsUnicodeLetter) || !TexReader::IsUnicodeLetter(first[0].codePoint))
+    return SignJoinModel::kAsItStands;
+  return inPdflatex ? SignJoinModel::kWithBlank : SignJoinModel::kApart;
+}
+
+// ---- Verbatim environments, line by line ----
+
+// After `from`, outside a comment: where a "\begin{verbatim}", "\begin{verbatim*}" or
+// "\begin{comment}" ends, and the "\end" that ends its environment; npos if none.
+std::pair<std::size_t, std::string> BeginAfter(std::string_view line, std::size_t from) {
+  std::size_t backslashes = 0;
+  for (std::size_t at = from; at < line.size(); ++at) {
+    const char c = line[at];
+    if (c == '%' && backslashes % 2 == 0) break;
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (backslashes % 2 == 1 && line.substr(at, 5) == "begin" && (at + 5 == line.size() || !IsAsciiLetter(line[at + 5]))) {
+      const std::size_t brace = std::min(line.find_first_not_of(" \t", at + 5), line.size());
+      for (const std::string_view name : {"verbatim", "verbatim*", "comment"})
+        if (line.substr(brace, name.size() + 2) == "{" + std::string(name) + "}")
+          return {brace + name.size() + 2, "\\end{" + std::string(name) + "}"};
+    }
+    backslashes = 0;
+  }
+  return {npos, ""};
+}
+
+// The lines of a text, and of each whether it is verbatim: inside an environment at its start, or
+// beginning one. A line that goes on past what the pass holds is known only at its start when a
+// piece may move to it.
+struct ModelLine {
+  std::string text;
+  bool verbatim;
+  bool takesNothing;
+};
+
+std::vector<ModelLine> ModelLines(std::string_view text) {
+  std::vector<ModelLine> lines;
+  std::string end;  // inside an environment: what ends it
+  for (const std::string_view line : testing::LinesOf(text)) {
+    const bool startsInside = !end.empty();
+    bool verbatim = startsInside;
+    for (std::size_t at = 0; at != npos;) {
+      if (!end.empty()) {
+        const std::size_t found = line.find(end, at);
+        at = found == npos ? npos : found + end.size();
+        if (found != npos) end.clear();
+        continue;
+      }
+      std::tie(at, end) = BeginAfter(line, at);
+      verbatim = verbatim || at != npos;
+    }
+    lines.push_back({std::string(line), verbatim, Continues(line) ? startsInside : verbatim});
+  }
+  return lines;
 }
 
 // The first "%" after an even run of backslashes.
@@ -57,48 +179,58 @@ bool EndsShort(std::string_view line) {
   return line.back() == '%' && CommentSign(line) == line.size() - 1;
 }
 
-bool Join(std::string& current, const std::string& next, MergeCounting counting) {
-  if (current.size() < 2 || IsBlank(std::string_view(current).substr(0, current.size() - 1))) return false;
-  if (!EndsShort(current) || IsBlank(next)) return false;
-  const bool atSign = current.back() == '%';
-  const std::string_view part = atSign ? WithoutLeadingBlanks(next) : next;
-  if (Characters(current, counting) + Characters(part, counting) > kMergeLimit) return false;
-  if (atSign) current.pop_back();
-  current += part;
+bool Join(ModelLine& current, const ModelLine& next, MergeCounting counting) {
+  std::string& text = current.text;
+  if (current.verbatim || next.verbatim) return false;
+  if (text.size() < 2 || IsBlank(std::string_view(text).substr(0, text.size() - 1))) return false;
+  if (!EndsShort(text) || TakenForBlank(next.text) || Continues(next.text)) return false;
+  const bool atSign = text.back() == '%';
+  const std::string_view part = atSign ? WithoutLeadingBlanks(next.text) : next.text;
+  if (Characters(text, counting) + Characters(part, counting) > kMergeLimit) return false;
+  const SignJoinModel join = atSign ? JoinAtSign(std::string_view(text).substr(0, text.size() - 1), part, counting)
+                                    : SignJoinModel::kAsItStands;
+  if (join == SignJoinModel::kApart) return false;
+  if (atSign) text.pop_back();
+  if (join == SignJoinModel::kWithBlank) text += ' ';
+  text += part;
   return true;
 }
 
-void MovePiece(std::string& current, std::string& next, MergeCounting counting) {
-  if (!current.ends_with('%') || !EndsShort(current)) return;
-  const std::size_t blank = current.rfind(' ');
-  if (blank == npos || IsBlank(std::string_view(current).substr(0, blank))) return;
-  if (blank == current.size() - 2) {
-    current.pop_back();
+void MovePiece(ModelLine& current, ModelLine& next, MergeCounting counting) {
+  std::string& text = current.text;
+  if (current.verbatim || !text.ends_with('%') || !EndsShort(text)) return;
+  const std::size_t blank = text.rfind(' ');
+  if (blank == npos || IsBlank(std::string_view(text).substr(0, blank))) return;
+  if (blank == text.size() - 2) {
+    text.pop_back();
     return;
   }
-  const std::string piece = current.substr(blank + 1, current.size() - blank - 2);
-  if (IsBlank(next) || Characters(piece, counting) > kMergeLimit) return;
-  next = piece + std::string(WithoutLeadingBlanks(next));
-  current.resize(blank + 1);
+  const std::string piece = text.substr(blank + 1, text.size() - blank - 2);
+  if (next.takesNothing || TakenForBlank(next.text) || Characters(piece, counting) > kMergeLimit) return;
+  const std::string_view rest = WithoutLeadingBlanks(next.text);
+  const SignJoinModel join = JoinAtSign(piece, rest, counting);
+  if (join == SignJoinModel::kApart) return;
+  next.text = piece + (join == SignJoinModel::kWithBlank ? " " : "") + std::string(rest);
+  text.resize(blank + 1);
 }
 
 std::string ModelMerge(std::string_view text, MergeCounting counting) {
-  const std::vector<std::string_view> lines = testing::LinesOf(text);
+  const std::vector<ModelLine> lines = ModelLines(text);
   const std::size_t firstEnd = text.find_first_of("\r\n");
   const std::string end = firstEnd != npos && text[firstEnd] == '\n' ? "\n" : "\r\n";
   std::size_t taken = 0;
   // Past the last line the pass reads an empty one.
-  const auto take = [&] { return std::string(taken < lines.size() ? lines[taken++] : std::string_view()); };
+  const auto take = [&] { return taken < lines.size() ? lines[taken++] : ModelLine{"", false, false}; };
   std::string result;
-  std::string current = take();
+  ModelLine current = take();
   while (taken < lines.size()) {
-    std::string next = take();
+    ModelLine next = take();
     while (Join(current, next, counting)) next = take();
     MovePiece(current, next, counting);
-    result += current + end;
+    result += current.text + end;
     current = next;
   }
-  return result + current + end;
+  return result + current.text + end;
 }
 
 // ---- The pass, read in pieces of many sizes ------------------------------------------------------
@@ -129,9 +261,11 @@ std::string Merged(const std::string& text, MergeCounting counting, unsigned see
 // ---- Documents of long lines ---------------------------------------------------------------------
 
 // Lines short, near the most that can be joined, near the input's buffer and past it; with words
-// and without a blank; after no blanks, a few or long runs of them; ending in a blank, in "%" after
-// a short piece, a piece at the limit or a long one, in "%" after a blank, in a comment, in "\%",
-// after long runs of backslashes; blank lines of any length; CR LF, LF, CR or a mixture.
+// and without a blank; after no blanks, a few or long runs of them, of blanks and tabs too; ending
+// in a blank, in "%" after a short piece, a piece at the limit or a long one, in "%" after a blank,
+// in a comment, in "\%", after long runs of backslashes, after a control word of Latin or Cyrillic
+// letters; blank lines of any length; lines that begin and end verbatim environments, alone, in a
+// comment or within long lines; CR LF, LF, CR or a mixture.
 class LongLineDocuments {
  public:
   LongLineDocuments(unsigned seed, MergeCounting counting) : random_(seed), counting_(counting) {}
@@ -177,7 +311,7 @@ class LongLineDocuments {
   }
 
   std::string Ending() {
-    switch (Below(10)) {
+    switch (Below(11)) {
       case 0: return "";
       case 1: return " ";
       case 2: return "%";
@@ -187,12 +321,34 @@ class LongLineDocuments {
       case 6: return " 50\\% of " + Piece() + "%";
       case 7: return " " + std::string(Below(2) == 0 ? 2 : Length(), '\\') + "%";
       case 8: return " \\\\" + std::string(Below(2) == 0 ? 1 : Length() | 1, '\\') + "%";
+      case 9: return " " + std::string(1 + Below(3), '\\') + Text(1 + Below(3), false) + "%";
       default: return " " + Piece() + std::string(Below(2), '\\') + "%";
     }
   }
 
+  // Blanks, or blanks and tabs.
+  std::string Indent() {
+    std::string indent(Below(3) == 0 ? Length() : Below(3), ' ');
+    if (Below(3) == 0)
+      for (char& c : indent) c = Below(2) == 0 ? '\t' : ' ';
+    return indent;
+  }
+
+  std::string Environment() {
+    static const char* const kNames[] = {"verbatim", "verbatim*", "comment"};
+    const std::string name = kNames[Below(std::size(kNames))];
+    const std::string part = Below(2) == 0 ? "\\begin" + std::string(Below(2), ' ') + "{" + name + "}" : "\\end{" + name + "}";
+    switch (Below(4)) {
+      case 0: return part;
+      case 1: return "% " + part;
+      case 2: return Text(Length(), true) + " " + part + " " + Text(Length(), true) + Ending();
+      default: return part + Ending();
+    }
+  }
+
   std::string Line() {
-    std::string line(Below(3) == 0 ? Length() : Below(3), ' ');
+    if (Below(6) == 0) return Environment();
+    std::string line = Indent();
     if (Below(8) == 0) return line;
     line += Text(Length(), Below(3) != 0);
     return line + Ending();
@@ -235,6 +391,34 @@ std::string Repeated(std::string_view text, std::size_t times) {
   std::string repeated;
   for (; times > 0; --times) repeated += text;
   return repeated;
+}
+
+// What the pass holds of a line decides what it does with a line whose tabs or blanks run on past
+// it, and with a verbatim environment that a long line begins.
+TEST(LongLineMerging, JudgesALineFromWhatItHolds) {
+  const std::string words = Repeated("word ", 16), tabs = std::string(kMergeHeld - 9, '\t');
+  const std::string held = std::string(kMergeHeld, '\t'), longLine = Repeated("x", 70000);
+  const struct {
+    const char* what;
+    std::string text, merged;
+  } cases[] = {
+      {"tabs that it holds go at a join", "a%\n" + tabs + "bc\n", "abc\n\n"},
+      {"a line that goes on past what it holds is not joined", "a%\n" + tabs + Repeated("b", 10) + "\n",
+       "a%\n" + tabs + Repeated("b", 10) + "\n"},
+      {"nor takes a piece where its tabs run on past it", words + "frag%\n" + held + "x\n", words + "frag%\n" + held + "x\n"},
+      {"but takes one after tabs that it holds", words + "frag%\n" + tabs + longLine + "\n", words + "\nfrag" + longLine + "\n"},
+      {"a long line takes a piece before its \\begin, and keeps its own",
+       words + "frag%\n" + longLine + " \\begin{verbatim} frag%\nx \ny\n\\end{verbatim}\n",
+       words + "\nfrag" + longLine + " \\begin{verbatim} frag%\nx \ny\n\\end{verbatim}\n"},
+      {"a long line that starts inside takes none",
+       "\\begin{verbatim}\n" + words + "frag%\n" + longLine + " \\end{verbatim}\n",
+       "\\begin{verbatim}\n" + words + "frag%\n" + longLine + " \\end{verbatim}\n"},
+  };
+  for (const auto& c : cases)
+    for (const MergeCounting counting : {MergeCounting::kBytes, MergeCounting::kUtf8Characters}) {
+      EXPECT_EQ(ModelMerge(c.text, counting), c.merged) << c.what;
+      for (unsigned seed = 1; seed <= 3; ++seed) EXPECT_TRUE(Merged(c.text, counting, seed) == c.merged) << c.what;
+    }
 }
 
 // ---- Short lines of every length, either way of looking at blocks of text --------------------------
@@ -346,17 +530,24 @@ TEST(LongLineMerging, WritesLinesMadeUpToTheLimitAsAWholeLineMergeDoesEitherWay)
 // UTF-8 characters of one to four bytes.
 const std::string_view kCharacters[] = {"a", "\xD0\x96", "\xE2\x82\xAC", "\xF0\x9D\x84\x9E"};
 
-// Many short lines of UTF-8 characters of every length, most ending in a blank or "%": a line is
-// joined many times over, and is longer in bytes than the limit long before it holds as many
+// Many short lines of UTF-8 characters of every length, most ending in a blank or "%", some after a
+// control word, some after a tab, and now and then a line of blanks and tabs or one that begins or
+// ends a verbatim environment: a line is joined many times over, and is longer in bytes than the limit long before it holds as many
 // characters, so the count kept of its characters is added to, and taken from where a "%" goes, at
 // many joins in a row.
 std::string ManyShortUtf8Lines(unsigned seed) {
   std::mt19937 random(seed);
   const auto below = [&random](unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random); };
-  static const char* const kEndings[] = {" ", " ", "%", "%", "", " ab%", " \xD0\x96\xD0\x96%", " %"};
+  static const char* const kEndings[] = {" ", " ", "%", "%", "", " ab%", " \xD0\x96\xD0\x96%", " %", " \\ab%",
+                                        " \\a\xD0\x96%"};
+  static const char* const kLines[] = {"\\begin{verbatim}", "\\end{verbatim}", "\t", " \t "};
   std::string text;
   for (unsigned lines = 20 + below(200); lines > 0; --lines) {
-    text.append(below(4) == 0 ? below(3) : 0, ' ');
+    if (below(20) == 0) {
+      text += kLines[below(std::size(kLines))] + std::string("\n");
+      continue;
+    }
+    text.append(below(4) == 0 ? below(3) : 0, below(3) == 0 ? '\t' : ' ');
     for (unsigned n = 1 + below(12); n > 0; --n) text += below(8) == 0 ? " " : kCharacters[below(4)];
     text += kEndings[below(std::size(kEndings))];
     text += below(30) == 0 ? "\n\n" : "\n";

@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "convert/code_pages.h"
+#include "convert/utf8_sequences.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/convert/tex_reading.h"
 
@@ -15,6 +17,7 @@ namespace {
 using testing::RunPass;
 using testing::Shown;
 using testing::TexReader;
+using testing::TexReading;
 using testing::TexTokens;
 
 std::string Merged(const std::string& working, MergeCounting counting = MergeCounting::kBytes) {
@@ -153,12 +156,13 @@ TEST(MergeShortLines, TheResultHasTheFirstLineEnd) {
   for (const auto& c : cases) EXPECT_EQ(Shown(Merged(c.working)), Shown(c.result)) << Shown(c.working);
 }
 
-// Texts such as the decoding pass leaves: paragraphs of Latin and Cyrillic words, "50\%", "\\",
-// math and commands, in lines of any width broken at blanks, at a blank and "%", inside words with
-// "%" and at nothing; lines that start with blanks, lines of "%" alone or after blanks, comments
-// that end in a blank, after a word or on lines of their own; paragraphs parted by empty lines and
-// lines of blanks; one kind of line end or a mixture, and a last line with or without one. No "%"
-// directly follows a command's name, since a join there would run the next line into the name.
+// Texts such as the decoding pass leaves, in code page 1251: paragraphs of Latin and Cyrillic
+// words, "50\%", "\\", math and commands of Latin and of Cyrillic letters, in lines of any width
+// broken at blanks, at a blank and "%", inside words and commands with "%" and at nothing; lines
+// that start with blanks or tabs, lines of "%" alone or after blanks, comments that end in a blank,
+// after a word or on lines of their own; paragraphs parted by empty lines and lines of blanks and
+// tabs; verbatim environments, and their beginnings in comments; one kind of line end or a mixture,
+// and a last line with or without one.
 class DocumentGenerator {
  public:
   explicit DocumentGenerator(unsigned seed) : random_(seed) {}
@@ -177,22 +181,22 @@ class DocumentGenerator {
  private:
   struct Word {
     std::string text;
-    bool plain;       // letters alone, which a "%" may break
-    bool endsInName;  // a command's name, which no "%" may follow
+    bool breaks;  // a "%" may break it
   };
 
   unsigned Below(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(random_); }
 
   Word NextWord() {
-    static const Word kMarkup[] = {{"50\\%", false, false},    {"\\\\", false, false}, {"\\cite{key}", false, false},
-                                   {"$x^2+1$", false, false}, {"\\alpha", false, true}, {"{\\bf x}", false, false},
-                                   {"---", false, false},     {"\xAB\xE4\xE0\xBB", false, false}};
+    static const Word kMarkup[] = {{"50\\%", false},    {"\\\\", false},     {"\\cite{key}", false},
+                                   {"$x^2+1$", false}, {"\\alpha", true},  {"{\\bf x}", false},
+                                   {"---", false},     {"\xAB\xE4\xE0\xBB", false}, {"\\\xE0\xE1\xE2", true},
+                                   {"\\noindent", false}, {"\\,", false}};
     if (Below(5) == 0) return kMarkup[Below(std::size(kMarkup))];
     std::string letters;
     const bool cyrillic = Below(2) == 0;
     for (unsigned count = 1 + Below(10); count > 0; --count)
       letters += cyrillic ? static_cast<char>(0xC0 + Below(64)) : static_cast<char>('a' + Below(26));
-    return {letters, true, false};
+    return {letters, true};
   }
 
   std::string LineEnd() {
@@ -200,7 +204,10 @@ class DocumentGenerator {
     return kEnds[lineEnds_ < 3 ? lineEnds_ : Below(3)];
   }
 
-  std::string Indent() { return Below(4) == 0 ? std::string(1 + Below(3), ' ') : ""; }
+  std::string Indent() {
+    static const char* const kIndents[] = {" ", "  ", "   ", "\t", " \t"};
+    return Below(4) == 0 ? kIndents[Below(std::size(kIndents))] : "";
+  }
 
   void EndLine(std::string& text, std::string& line) {
     text += line + LineEnd();
@@ -208,11 +215,12 @@ class DocumentGenerator {
   }
 
   void Paragraph(std::string& text) {
+    if (Below(6) == 0) return Verbatim(text);
     const std::size_t width = 4 + Below(100);
     std::string line = Indent();
     for (unsigned words = 1 + Below(30); words > 0; --words) {
       Word word = NextWord();
-      if (word.plain && word.text.size() >= 2 && line.size() + word.text.size() > width && Below(2) == 0) {
+      if (word.breaks && word.text.size() >= 2 && line.size() + word.text.size() > width && Below(2) == 0) {
         const std::size_t cut = 1 + Below(word.text.size() - 1);
         line += word.text.substr(0, cut) + "%";
         EndLine(text, line);
@@ -222,20 +230,34 @@ class DocumentGenerator {
       if (words > 1 && line.size() < width) {
         line += ' ';
       } else {
-        BreakAfterWord(line, word);
+        BreakAfterWord(line);
         EndLine(text, line);
         if (words > 1) LineBetween(text);
       }
     }
   }
 
-  void BreakAfterWord(std::string& line, const Word& word) {
+  void BreakAfterWord(std::string& line) {
     static const char* const kComments[] = {" % note", " % note ", " %% note %"};
     static const char* const kBreaks[] = {" ", " %", "%", ""};
     if (Below(8) == 0)
       line += kComments[Below(std::size(kComments))];
     else
-      line += kBreaks[word.endsInName ? 0 : Below(std::size(kBreaks))];
+      line += kBreaks[Below(std::size(kBreaks))];
+  }
+
+  // An environment of lines that end short, as TeX must read them as they stand, or its beginning
+  // in a comment, which begins none.
+  void Verbatim(std::string& text) {
+    static const char* const kBegins[] = {"\\begin{verbatim}", "\\begin{verbatim*}", "\\begin {comment}", "% \\begin{verbatim}"};
+    static const char* const kEnds[] = {"\\end{verbatim}", "\\end{verbatim*}", "\\end{comment}", "\\end{verbatim}"};
+    static const char* const kLines[] = {"  two words ", "50% of%", "\\foo%", "\t", "", "a \\end{comment} b "};
+    const unsigned kind = Below(std::size(kBegins));
+    std::string line = kBegins[kind];
+    EndLine(text, line);
+    for (unsigned lines = Below(5); lines > 0; --lines) text += kLines[Below(std::size(kLines))] + LineEnd();
+    line = kEnds[kind] + std::string(Below(2) == 0 ? " " : "");
+    EndLine(text, line);
   }
 
   void LineBetween(std::string& text) {
@@ -244,7 +266,7 @@ class DocumentGenerator {
   }
 
   void ParagraphBreak(std::string& text) {
-    static const char* const kBreaks[] = {"", " ", "   "};
+    static const char* const kBreaks[] = {"", " ", "   ", "\t", " \t "};
     for (unsigned lines = 1 + Below(2); lines > 0; --lines) text += kBreaks[Below(std::size(kBreaks))] + LineEnd();
   }
 
@@ -261,15 +283,36 @@ std::string FromWhereTheyPart(const TexTokens& reading, const TexTokens& other) 
   return Shown(shown);
 }
 
+// The same text in UTF-8.
+std::string InUtf8(const std::string& text) {
+  const CodePage& codePage = CodePage::ForNumber(1251);
+  std::string utf8;
+  for (const char c : text) {
+    char bytes[kLongestUtf8Sequence];
+    utf8.append(bytes, WriteUtf8(bytes, codePage.ToUnicode(static_cast<unsigned char>(c))) - bytes);
+  }
+  return utf8;
+}
+
+::testing::AssertionResult TexReadsTheSame(const std::string& document, const std::string& merged, TexReading reading) {
+  const TexTokens read = TexReader::Read(merged, reading), expected = TexReader::Read(document, reading);
+  if (read == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << (reading == TexReading::kPdflatex ? "pdflatex" : "LuaLaTeX") << ": "
+                                       << Shown(document) << "\nmerged: " << Shown(merged) << "\nread "
+                                       << FromWhereTheyPart(read, expected) << "\nexpected "
+                                       << FromWhereTheyPart(expected, read);
+}
+
+// In 1251 as pdflatex reads it, and in UTF-8 as pdflatex and LuaLaTeX read it.
 TEST(MergeShortLines, TexReadsTheResultAsTheText) {
   DocumentGenerator documents(20261222);
   for (int i = 0; i < 1000; ++i) {
     const std::string document = documents.Next();
-    const std::string merged = Merged(document);
-    const TexTokens read = TexReader::Read(merged), expected = TexReader::Read(document);
-    ASSERT_TRUE(read == expected) << "document " << i << ": " << Shown(document) << "\nmerged: " << Shown(merged)
-                                  << "\nread " << FromWhereTheyPart(read, expected) << "\nexpected "
-                                  << FromWhereTheyPart(expected, read);
+    ASSERT_TRUE(TexReadsTheSame(document, Merged(document), TexReading::kPdflatex)) << "document " << i;
+    const std::string utf8 = InUtf8(document);
+    const std::string merged = Merged(utf8, MergeCounting::kUtf8Characters);
+    ASSERT_TRUE(TexReadsTheSame(utf8, merged, TexReading::kPdflatex)) << "document " << i << " in UTF-8";
+    ASSERT_TRUE(TexReadsTheSame(utf8, merged, TexReading::kLuaLatex)) << "document " << i << " in UTF-8";
   }
 }
 

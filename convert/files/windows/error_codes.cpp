@@ -16,7 +16,8 @@ int OurNumber(int code) {
   switch (code) {
     case ERROR_LOCK_VIOLATION: return kSharingViolation;  // another run holds the file's lock
     case ERROR_FILE_EXISTS: return kAlreadyExists;        // what a file made new meets
-    case ERROR_HANDLE_DISK_FULL: return kDiskFull;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE: return kDiskFull;
     case ERROR_NO_DATA: return kBrokenPipe;  // the pipe's reader is going
     case ERROR_INVALID_NAME: return kPathNotFound;
     case ERROR_DIRECTORY: return kPathNotFound;

@@ -102,6 +102,16 @@ FileIdentity IdentityOf(HANDLE handle) {
   return {~std::uint64_t{0}, ~std::uint64_t{0}, reinterpret_cast<std::uintptr_t>(handle)};
 }
 
+// A link is a reparse point that names another file: a symbolic link or a junction. Other reparse
+// points are files of their own that a file system keeps in its own way (OneDrive's files that
+// stay in the cloud until read, deduplicated or compressed ones) and are converted like any.
+bool IsLink(HANDLE handle, DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) return true;
+  return IsReparseTagNameSurrogate(tag.ReparseTag);
+}
+
 }  // namespace
 
 FileStatus File::Status() const {
@@ -117,9 +127,9 @@ FileStatus File::Status() const {
     FailLast(path_);
   status.identity = IdentityOf(handle);
   if (!onDisk) return status;
-  status.kind = (basic.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? FileKind::kLink
-                : (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)   ? FileKind::kFolder
-                                                                     : FileKind::kRegular;
+  status.kind = IsLink(handle, basic.FileAttributes)                 ? FileKind::kLink
+                : (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::kFolder
+                                                                    : FileKind::kRegular;
   status.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
   status.modified = TimeOf(basic.LastWriteTime);
   status.changed = TimeOf(basic.ChangeTime);

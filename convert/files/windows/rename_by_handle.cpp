@@ -41,6 +41,18 @@ bool Rename(const File& file, const std::string& path, FILE_INFO_BY_HANDLE_CLASS
 
 // What a system says that has no POSIX rename (before Windows 10 1809, or not NTFS), or no rename
 // by handle at all.
+// Whether another handle holds the file at `path` open: then a rename over it fails as if it were
+// not ours to replace, which is another run's or program's doing, a conflict like any other.
+bool HeldOpen(const std::string& path) {
+  const HANDLE handle = ::CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES | DELETE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(handle);
+    return false;
+  }
+  return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 bool Unsupported(DWORD error) {
   return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ||
          error == ERROR_CALL_NOT_IMPLEMENTED;
@@ -63,6 +75,10 @@ bool RenameByHandle(const File& file, const std::string& current, const std::str
     } catch (const IoError&) {
     }
     if (Rename(file, path, FileRenameInfo, TRUE)) return true;
+    if (::GetLastError() == ERROR_ACCESS_DENIED && HeldOpen(path)) {
+      ::SetLastError(ERROR_SHARING_VIOLATION);
+      return false;
+    }
     if (!Unsupported(::GetLastError())) return false;
     return ::ReplaceFileW(WidePath(path).c_str(), WidePath(current).c_str(), nullptr,
                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
