@@ -61,8 +61,8 @@ windows_test "$windows_dir/smoke"
 # ported=all builds every target and runs every test under Wine, as test.sh does on Linux.
 ported=(
   convert/code_pages.cpp convert/decoded_text.cpp convert/escape_decoding.cpp
-  convert/escape_encoding.cpp convert/file_names.cpp convert/short_line_merging.cpp
-  convert/system_calls.cpp convert/text_input.cpp convert/text_output.cpp
+  convert/escape_encoding.cpp convert/files/file_names.cpp convert/short_line_merging.cpp
+  convert/files/system_calls.cpp convert/text_input.cpp convert/text_output.cpp
   convert/utf8_detection.cpp app/command_line.cpp app/conversion_run.cpp app/distinct_files.cpp
   app/error_text.cpp app/file_lines.cpp app/usage.cpp app/main.cpp
   tests/support/documents.cpp tests/convert/concurrent_conversions_test.cpp

@@ -44,7 +44,7 @@ bool SameInAnyCase(wchar_t a, wchar_t b) { return ::CompareStringOrdinal(&a, 1, 
 
 // The whole name against the pattern, by the long name alone. The file system's own search matches
 // the short name too, so that "*.tex" would also find "paper.texx" and an editor's "paper.tex~",
-// both PAPER~1.TEX, and the second would take the backup name of paper.tex.
+// whose short names end in ".TEX"; and the second's backup is paper.~te, the one of paper.tex.
 bool Matches(std::wstring_view pattern, std::wstring_view name) {
   std::size_t p = 0, n = 0;
   std::size_t star = std::wstring_view::npos, starMatched = 0;  // the last "*" met, and where its match ends
