@@ -44,6 +44,15 @@ TEST(WindowsOnly, WildcardsAreExpandedAsAShellWould) {
   }
 }
 
+// Windows names one file in any letter case: a file named so twice is converted once, or its
+// backup would end holding the once-converted text.
+TEST(WindowsOnly, AFileNamedTwiceInAnyLetterCaseIsConvertedOnce) {
+  const Files files = {{"Статья.tex", kSw}};
+  const Outcome linux = RunOn(Build::kLinux, files, {"fromsw", "1251", "Статья.tex"});
+  ASSERT_EQ(linux.exitStatus, 0);
+  EXPECT_EQ(RunOn(Build::kWindows, files, {"fromsw", "1251", "Статья.tex", "СТАТЬЯ.TEX", ".\\статья.tex"}), linux);
+}
+
 TEST(WindowsOnly, TheWindowIsNotInThisBuild) {
   for (const Arguments& arguments : {Arguments{}, Arguments{"", ""}, Arguments{"paper.tex"}, Arguments{"*.tex"}}) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
