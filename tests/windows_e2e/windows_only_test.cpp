@@ -1,6 +1,6 @@
 // What kirlat.exe does that build/kirlat leaves to others or does not do: the wildcards that cmd
-// and PowerShell pass on as typed, the window that this build lacks, a console's UTF-16, and being
-// a console program at all.
+// and PowerShell pass on as typed, one file named in two letter cases, the window that this build
+// lacks, a console's UTF-16, a full output, and being a console program at all.
 
 #include <gtest/gtest.h>
 
@@ -38,9 +38,7 @@ TEST(WindowsOnly, WildcardsAreExpandedAsAShellWould) {
     SCOPED_TRACE(::testing::PrintToString(c.windows));
     const Outcome linux = RunOn(Build::kLinux, files, c.linux);
     EXPECT_EQ(linux.exitStatus, c.exitStatus) << ::testing::PrintToString(linux);
-    Outcome windows = RunOn(Build::kWindows, files, c.windows);
-    // The one message with a name in it names it as given: "texts\*.t?t" is no name on Linux.
-    EXPECT_EQ(windows, linux);
+    EXPECT_EQ(RunOn(Build::kWindows, files, c.windows), linux);
   }
 }
 
