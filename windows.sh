@@ -59,48 +59,11 @@ windows_test "$windows_dir/smoke"
 # for Windows (which finds Qt and GoogleTest for Windows and checks every CMake file) and only the
 # sources that compile for Windows are built, each as its object file. Once the port is done,
 # ported=all builds every target and runs every test under Wine, as test.sh does on Linux.
-ported=(
-  convert/code_pages.cpp convert/decoded_text.cpp convert/escape_decoding.cpp
-  convert/escape_encoding.cpp convert/files/file_names.cpp convert/short_line_merging.cpp
-  convert/files/system_calls.cpp convert/text_input.cpp convert/text_output.cpp
-  convert/utf8_detection.cpp app/command_line.cpp app/conversion_run.cpp app/distinct_files.cpp
-  app/error_text.cpp app/file_lines.cpp app/usage.cpp app/main.cpp
-  tests/support/documents.cpp tests/convert/concurrent_conversions_test.cpp
-  tests/convert/file_names_test.cpp tests/convert/line_counting_test.cpp
-  tests/convert/long_line_merging_test.cpp tests/convert/plain_run_copying_test.cpp
-  tests/convert/round_trip_test.cpp tests/convert/short_line_merging_test.cpp
-  tests/convert/short_sequence_reading_test.cpp tests/convert/text_access_test.cpp
-  tests/shell/error_text_test.cpp tests/shell/file_lines_test.cpp tests/robust/convert_driver.cpp
-)
-echo "--- Kirlat for Windows"
+echo "--- Kirlat for Windows: the program, and the engine's and the shell's tests under Wine"
 project=$windows_dir/project
-if [[ ${ported[*]} == all ]]; then
-  windows_build "$project" "$root"
-  windows_test "$project"
-else
-  if [[ ! -f $project/CMakeCache.txt ]]; then
-    cmake -S "$root" -B "$project" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-  fi
-  # Each source's object file, from its compile command's -o (the command comes before the file).
-  objects=()
-  for source in "${ported[@]}"; do
-    object=$(awk -v file="\"$root/$source\"" '
-               $1 == "\"command\":" { match($0, / -o [^ ]+/); output = substr($0, RSTART + 4, RLENGTH - 4) }
-               $1 == "\"file\":" && $2 == file { print output; exit }' "$project/compile_commands.json")
-    [[ -n $object ]] || { echo "no object file for $source in $project" >&2; exit 1; }
-    objects+=("$object")
-  done
-  nice cmake --build "$project" --parallel "$jobs" --target "${objects[@]}" >/dev/null ||
-    cmake --build "$project" --target "${objects[@]}" -- -j1
-  echo "built for Windows: ${#ported[@]} of the project's sources (the port goes on)"
-  # The command line is whole: kirlat.exe, and the shell's tests under Wine.
-  windows_build "$project" "$root" kirlat shell_tests
-  windows_test "$project" --label-regex shell
-fi
+windows_build "$project" "$root"
+windows_test "$project"
 
-# kirlat.exe under Wine against the Linux build's program on the same input (tests/windows_e2e):
-# test programs of the Linux build, which start kirlat.exe through tools/windows/wine-run.sh.
 if ((run_tests)); then
   echo "--- kirlat.exe against build/kirlat"
   targets="kirlat windows_e2e_tests"

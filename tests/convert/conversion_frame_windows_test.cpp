@@ -122,14 +122,29 @@ TEST(ConversionFrameOnWindows, TheResultIsHiddenAndOursWhileWrittenAndTakesTheDo
   }
 }
 
-// A hidden file of ours that a power failure left (no run holds it, and it was not marked to go) is
-// removed by the next run in its folder; one of a run at work stays.
+// A hidden file of ours that a power failure left (no run holds it, it was not marked to go, and
+// nothing has written to it for long) is removed by the next run in its folder; a recent one stays,
+// since it could be that of a run at work.
 TEST(ConversionFrameOnWindows, AHiddenFileThatAPowerFailureLeftIsRemovedByTheNextRun) {
   TempFolder folder;
   folder.Write(".kirlat-abandoned000", "part of a result");
+  folder.Write(".kirlat-recent000000", "a run at work");
+  {
+    const HANDLE old = ::CreateFileW(PathOf(folder / ".kirlat-abandoned000").c_str(), FILE_WRITE_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(old, INVALID_HANDLE_VALUE);
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER hourAgo{{now.dwLowDateTime, now.dwHighDateTime}};
+    hourAgo.QuadPart -= 3600ULL * 10'000'000;
+    const FILETIME then{hourAgo.LowPart, hourAgo.HighPart};
+    EXPECT_TRUE(::SetFileTime(old, nullptr, nullptr, &then));
+    ::CloseHandle(old);
+  }
   folder.Write("paper.tex", DocumentFor(Form::kToSW).input);
   testing::Convert(Form::kToSW, folder / "paper.tex");
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"paper.tex", "paper.~te"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{".kirlat-recent000000", "paper.tex", "paper.~te"}));
 }
 
 // A link is refused naming what it leads to, and a device is no document, whatever its name.

@@ -23,7 +23,7 @@ struct CodeCase {
 const CodeCase kSituations[] = {
     {"the input does not exist", ERROR_FILE_NOT_FOUND, 2, "File not found"},
     {"a folder of the path does not exist", ERROR_PATH_NOT_FOUND, 3, "Invalid filename"},
-    {"a name Windows does not take", ERROR_INVALID_NAME, 3, "Invalid filename"},
+    {"a name no file can have, a wildcard that matched nothing", ERROR_INVALID_NAME, 2, "File not found"},
     {"no permission", ERROR_ACCESS_DENIED, 5, "File access denied"},
     {"another program holds the file open", ERROR_SHARING_VIOLATION, 32, "I/O error 32"},
     {"another run holds the file's lock", ERROR_LOCK_VIOLATION, 32, "I/O error 32"},

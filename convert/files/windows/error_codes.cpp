@@ -18,8 +18,9 @@ int OurNumber(int code) {
     case ERROR_FILE_EXISTS: return kAlreadyExists;        // what a file made new meets
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_FILE_TOO_LARGE: return kDiskFull;
-    case ERROR_NO_DATA: return kBrokenPipe;  // the pipe's reader is going
-    case ERROR_INVALID_NAME: return kPathNotFound;
+    case ERROR_NO_DATA:                      // the pipe's reader is going
+    case ERROR_PIPE_NOT_CONNECTED: return kBrokenPipe;  // or gone
+    case ERROR_INVALID_NAME: return kFileNotFound;  // no file can have it: a wildcard that matched nothing
     case ERROR_DIRECTORY: return kPathNotFound;
     case ERROR_NOT_READY: return kIoDevice;
     default: return code;

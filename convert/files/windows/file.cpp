@@ -58,8 +58,11 @@ File File::OpenToWrite(const std::string& path) {
 }
 
 File File::Duplicate(int descriptor, const std::string& name) {
+  // The run-time's descriptor of a stream the program was started without gives -2, which is also
+  // the current thread's own pseudo handle: no stream at all.
   const auto original = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
-  if (original == INVALID_HANDLE_VALUE || original == nullptr) throw IoError(error_number::kInvalidHandle);
+  if (original == INVALID_HANDLE_VALUE || original == nullptr || ::_get_osfhandle(descriptor) == -2)
+    throw IoError(error_number::kInvalidHandle);
   HANDLE copy = INVALID_HANDLE_VALUE;
   if (!Checked(SystemCall::kOpen, name, [&] {
         return ::DuplicateHandle(::GetCurrentProcess(), original, ::GetCurrentProcess(), &copy, 0, FALSE,
