@@ -65,10 +65,10 @@ windows_build "$project" "$root"
 windows_test "$project"
 
 if ((run_tests)); then
-  echo "--- kirlat.exe against build/kirlat"
+  echo "--- kirlat.com against build/kirlat"
   targets="kirlat windows_e2e_tests"
   source "$root/tools/setup.sh"
-  (cd "$root/build" && KIRLAT_WINDOWS_PROGRAM=$project/kirlat.exe \
+  (cd "$root/build" && KIRLAT_WINDOWS_PROGRAM=$project/kirlat.com \
      ctest --label-regex windows --output-on-failure --parallel "$jobs" --timeout 600) | tee -a "$summaries" || status=1
 fi
 

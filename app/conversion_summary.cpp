@@ -1,7 +1,8 @@
 #include "app/conversion_summary.h"
 
-#include <QFile>
 #include <QFileInfo>
+
+#include "app/engine_text.h"
 
 // The engine's own rule for the backup's name, so that the name shown is the one it used.
 #include <kirlat/convert.h>
@@ -9,9 +10,9 @@
 namespace kirlat {
 
 QString ConversionSummary(const QString& path, const QString& result, const Warnings& warnings) {
-  const QString backup = QFile::decodeName(BackupFilePath(QFile::encodeName(path).toStdString()).c_str());
+  const QString backup = QtText(BackupFilePath(EngineText(path)));
   QString summary = QFileInfo(path).fileName() + ": " + result + ", backup " + QFileInfo(backup).fileName();
-  for (const std::string& warning : warnings) summary += "; warning: " + QString::fromLocal8Bit(warning);
+  for (const std::string& warning : warnings) summary += "; warning: " + QtText(warning);
   return summary;
 }
 

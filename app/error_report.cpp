@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "app/engine_text.h"
 #include "app/error_text.h"
 
 namespace kirlat {
@@ -16,7 +17,7 @@ void ShowErrorBox(const QString& text) {
   box.exec();
 }
 
-QString MessageText(const std::exception& error) { return QString::fromLocal8Bit(ErrorText(error.what())); }
+QString MessageText(const std::exception& error) { return QtText(ErrorText(error.what())); }
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -18,6 +17,7 @@
 
 #include "app/about_box.h"
 #include "app/conversion_summary.h"
+#include "app/engine_text.h"
 #include "app/error_report.h"
 #include "app/screen_centre.h"
 #include "app/shell_font.h"
@@ -49,9 +49,6 @@ int CodePageOf(const QRadioButton& item866, const QRadioButton& item1251) {
   if (item866.isChecked()) return 866;
   return item1251.isChecked() ? 1251 : 65001;
 }
-
-// The bytes by which the file system knows the file.
-std::string FileSystemName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The dropped files that are on this machine; a web address or a remote file converts nothing.
 QStringList LocalFiles(const QMimeData& dropped) {
@@ -153,14 +150,14 @@ void MainWindow::convertToSW() {
 void MainWindow::ConvertFromSWFile(const QString& path) {
   const int codePage = CodePageOf(*ui->rg1Item0, *ui->rg1Item1);
   const WaitCursor waitCursor;
-  const Warnings warnings = ConvertFromSW(codePage, ui->cbMerge->isChecked(), FileSystemName(path));
+  const Warnings warnings = ConvertFromSW(codePage, ui->cbMerge->isChecked(), EngineText(path));
   statusLine_->Show(ConversionSummary(path, QString::number(codePage), warnings));
 }
 
 void MainWindow::ConvertToSWFile(const QString& path) {
   const int codePage = CodePageOf(*ui->rg2Item0, *ui->rg2Item1);
   const WaitCursor waitCursor;
-  const Warnings warnings = ConvertToSW(codePage, FileSystemName(path));
+  const Warnings warnings = ConvertToSW(codePage, EngineText(path));
   statusLine_->Show(ConversionSummary(path, QStringLiteral("SW"), warnings));
 }
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/native_dialogs.h"
+
 namespace kirlat {
 
 namespace {
@@ -21,7 +23,8 @@ QStringList NameFilters(const std::vector<FileFilter>& filters) {
 
 OpenFileDialog::OpenFileDialog(QWidget* parent, const QString& title, const std::vector<FileFilter>& filters)
     : QFileDialog(parent, title), filters_(filters) {
-  setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+  setOptions(QFileDialog::HideNameFilterDetails);
+  setOption(QFileDialog::DontUseNativeDialog, !kNativeFileDialogs);
   setAcceptMode(QFileDialog::AcceptOpen);
   setFileMode(QFileDialog::AnyFile);
   setNameFilters(NameFilters(filters));

@@ -15,7 +15,8 @@ struct FileFilter {
 
 // An open dialog that lives as long as its window: each showing starts at the file and file type
 // chosen last time. It accepts a typed name of a file that does not exist (the converter then says
-// so) and gives one full path. It is Qt's own dialog, the same on every desktop.
+// so) and gives one full path. It is the system's own dialog on Windows and Qt's on Linux
+// (native_dialogs.h).
 class OpenFileDialog : public QFileDialog {
   Q_OBJECT
 

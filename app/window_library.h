@@ -11,9 +11,9 @@ namespace kirlat {
 inline constexpr const char* kWindowEntryPoint = "kirlat_window_main";
 using WindowEntryPoint = int (*)(int count, const char* const* files);
 
-// Loads the window library, found beside the program or in its install place, and runs the window
-// through it with the files. Without a display, or when the library cannot be loaded, says so on
-// stderr and returns exit status 3; so does the Windows build, which has no window yet.
+// Loads the window library, found beside the program (on Linux also in its install place), and
+// runs the window through it with the files. Without a display, or when the library cannot be
+// loaded, says so (no_window.h) and returns exit status 3.
 int RunWindowLibrary(const std::vector<std::string>& files);
 
 }  // namespace kirlat

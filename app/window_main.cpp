@@ -1,38 +1,42 @@
 // The entry point of the window library, called by the program when it opens its window.
 
 #include <QApplication>
-#include <QFile>
 #include <QStringList>
 
-#include <cstdio>
 #include <cstdlib>
 
-#include "app/exit_status.h"
-#include "app/usage.h"
+#include "app/engine_text.h"
+#include "app/no_window.h"
 #include "app/window_application.h"
+
+// The one name the library exports: the engine and Qt's own symbols stay inside.
+#if defined(_WIN32)
+#define KIRLAT_WINDOW_ENTRY extern "C" __declspec(dllexport)
+#else
+#define KIRLAT_WINDOW_ENTRY extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 
 QtMessageHandler qtMessageHandler = nullptr;
 
-// Qt aborts when it can open no platform, e.g. when DISPLAY names a server that is not there. While
-// the application is made, such a failure ends the program as a missing display does: a message on
-// stderr and exit status 3, never a core dump.
+// Qt aborts when it can open no platform, e.g. when DISPLAY names a server that is not there, or
+// when the Windows platform plugin is missing beside the program. While the application is made,
+// such a failure ends the program as a missing display does: a message and exit status 3, never a
+// core dump.
 void EndWhenNoPlatformOpens(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
     qtMessageHandler(type, context, message);
     return;
   }
-  std::fprintf(stderr, "kirlat: cannot open the window: %s\n%s", message.toLocal8Bit().constData(),
-               kirlat::ShortUsage().c_str());
-  std::_Exit(kirlat::exit_status::kNoWindow);
+  std::_Exit(kirlat::ReportNoWindow("cannot open the window: " + kirlat::EngineText(message)));
 }
 
 }  // namespace
 
-// The files come from the program's command line as the file system names them. Qt is given no
+// The files come from the program's command line as the engine names them. Qt is given no
 // arguments of its own to read.
-extern "C" __attribute__((visibility("default"))) int kirlat_window_main(int count, const char* const* files) {
+KIRLAT_WINDOW_ENTRY int kirlat_window_main(int count, const char* const* files) {
   char programName[] = "kirlat";
   char* argv[] = {programName, nullptr};
   int argc = 1;
@@ -40,6 +44,6 @@ extern "C" __attribute__((visibility("default"))) int kirlat_window_main(int cou
   QApplication application(argc, argv);
   qInstallMessageHandler(qtMessageHandler);
   QStringList offered;
-  for (int i = 0; i < count; ++i) offered << QFile::decodeName(files[i]);
+  for (int i = 0; i < count; ++i) offered << kirlat::QtText(files[i]);
   return kirlat::RunWindowApplication(application, offered);
 }

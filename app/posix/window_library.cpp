@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_status.h"
-#include "app/usage.h"
-#include "app/whole_write.h"
+#include "app/no_window.h"
 
 namespace kirlat {
 
@@ -33,11 +31,6 @@ std::string ProgramFolder() {
   return program.substr(0, program.rfind('/') + 1);
 }
 
-int NoWindow(const std::string& reason) {
-  WriteWhole(STDERR_FILENO, "kirlat: " + reason + "\n" + ShortUsage());
-  return exit_status::kNoWindow;
-}
-
 int CallEntryPoint(WindowEntryPoint entry, const std::vector<std::string>& files) {
   std::vector<const char*> names;
   for (const std::string& file : files) names.push_back(file.c_str());
@@ -48,7 +41,7 @@ int CallEntryPoint(WindowEntryPoint entry, const std::vector<std::string>& files
 
 int RunWindowLibrary(const std::vector<std::string>& files) {
   if (!DisplayAvailable())
-    return NoWindow("the window needs a graphical session; without one, convert from the command line:");
+    return ReportNoWindow("the window needs a graphical session; without one, convert from the command line:");
   std::string errors;
   for (const std::string& folder : {ProgramFolder(), std::string(KIRLAT_WINDOW_LIBRARY_DIR "/")}) {
     void* library = ::dlopen((folder + kLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -60,7 +53,7 @@ int RunWindowLibrary(const std::vector<std::string>& files) {
       return CallEntryPoint(entry, files);
     errors += std::string("\n  ") + ::dlerror();
   }
-  return NoWindow("cannot load the window library:" + errors);
+  return ReportNoWindow("cannot load the window library:" + errors);
 }
 
 }  // namespace kirlat

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/windows/system_words.h"
 #include "app/windows/utf16.h"
 
 namespace kirlat {
@@ -61,20 +62,6 @@ bool WriteWhole(int fd, std::string_view text) {
   return IsConsole(handle) ? WriteToConsole(handle, Utf16Of(text)) : WriteBytes(handle, text);
 }
 
-// In the user's language, as the system words it, without the full stop and line end that every
-// one of its messages ends with.
-std::string WriteFailureWords() {
-  const DWORD error = ::GetLastError();
-  wchar_t* words = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-      reinterpret_cast<wchar_t*>(&words), 0, nullptr);
-  if (length == 0) return "error " + std::to_string(error);
-  std::wstring text(words, length);
-  ::LocalFree(words);
-  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L'.' || text.back() == L' '))
-    text.pop_back();
-  return Utf8Of(text);
-}
+std::string WriteFailureWords() { return SystemWords(::GetLastError()); }
 
 }  // namespace kirlat

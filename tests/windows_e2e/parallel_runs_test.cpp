@@ -1,4 +1,4 @@
-// Eight runs of kirlat.exe at once in one folder, each on a file of its own, as a script that
+// Eight runs of kirlat.com at once in one folder, each on a file of its own, as a script that
 // starts them in the background does: each file ends with its own result and its own backup, as
 // build/kirlat leaves them converting the same files one after another.
 

@@ -1,4 +1,4 @@
-// kirlat.exe under Wine against build/kirlat, each on files of its own: the same arguments on the
+// kirlat.com under Wine against build/kirlat, each on files of its own: the same arguments on the
 // same files give the same exit status, output, messages, results and backups, byte for byte.
 
 #include <gtest/gtest.h>

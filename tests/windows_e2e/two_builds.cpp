@@ -14,7 +14,7 @@ const std::string& WindowsProgram() {
   static const std::string program = [] {
     const char* path = std::getenv("KIRLAT_WINDOWS_PROGRAM");
     if (!path || !*path || !std::filesystem::exists(path))
-      throw std::runtime_error("KIRLAT_WINDOWS_PROGRAM names no kirlat.exe (windows.sh sets it)");
+      throw std::runtime_error("KIRLAT_WINDOWS_PROGRAM names no kirlat.com (windows.sh sets it)");
     return std::string(path);
   }();
   return program;

@@ -11,8 +11,9 @@
 
 namespace kirlat::testing {
 
-// kirlat.exe, the Windows build, run under Wine (tools/windows/wine-run.sh), and the Linux build's
-// program, which it must match: the same input gives the same bytes, backups and messages.
+// kirlat.com, the console program of the Windows build, run under Wine (tools/windows/wine-run.sh),
+// and the Linux build's program, which it must match: the same input gives the same bytes, backups
+// and messages.
 enum class Build { kLinux, kWindows };
 
 using Arguments = std::vector<std::string>;

@@ -1,11 +1,14 @@
-// What kirlat.exe does that build/kirlat leaves to others or does not do: the wildcards that cmd
-// and PowerShell pass on as typed, one file named in two letter cases, the window that this build
-// lacks, a console's UTF-16, a full output, and being a console program at all.
+// What kirlat.com does that build/kirlat leaves to others or does not do: the wildcards that cmd
+// and PowerShell pass on as typed, one file named in two letter cases, a console's UTF-16, a full
+// output, being a console program beside kirlat.exe, which is none, and converting without the
+// window library.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -51,12 +54,36 @@ TEST(WindowsOnly, AFileNamedTwiceInAnyLetterCaseIsConvertedOnce) {
   EXPECT_EQ(RunOn(Build::kWindows, files, {"fromsw", "1251", "Статья.tex", "СТАТЬЯ.TEX", ".\\статья.tex"}), linux);
 }
 
-TEST(WindowsOnly, TheWindowIsNotInThisBuild) {
-  for (const Arguments& arguments : {Arguments{}, Arguments{"", ""}, Arguments{"paper.tex"}, Arguments{"*.tex"}}) {
-    SCOPED_TRACE(::testing::PrintToString(arguments));
-    const Outcome run = RunOn(Build::kWindows, {{"paper.tex", kSw}}, arguments);
-    EXPECT_EQ(run, (Outcome{3, 0, "", "kirlat: the window is not in this build; convert from the command line:\n" + kUsage,
-                            {{"paper.tex", kSw}}}));
+// A conversion is the command line's alone: kirlat.com or kirlat.exe copied to a folder without the
+// window library and Qt converts as it does beside them. Asked for the window there, it says which
+// library it missed and exits with status 3, touching nothing.
+TEST(WindowsOnly, WithoutTheWindowLibraryAConversionWorksAndTheWindowIsRefused) {
+  const std::filesystem::path built = std::filesystem::path(std::getenv("KIRLAT_WINDOWS_PROGRAM")).parent_path();
+  const Files paper = {{"paper.tex", kSw}};
+  const Outcome linux = RunOn(Build::kLinux, paper, {"fromsw", "1251", "paper.tex"});
+  ASSERT_EQ(linux.exitStatus, 0);
+  for (const char* name : {"kirlat.com", "kirlat.exe"}) {
+    SCOPED_TRACE(name);
+    const TempFolder alone;
+    std::filesystem::copy_file(built / name, PathOf(alone / name));
+    const auto run = [&](const Arguments& arguments) {
+      const TempFolder folder;
+      Make(folder, paper);
+      ChildOptions options;
+      options.folder = folder.Path();
+      Arguments command = {KIRLAT_WINE_RUN, alone / name};
+      command.insert(command.end(), arguments.begin(), arguments.end());
+      const ChildResult ended = RunChild(command, options);
+      return Outcome{ended.exitStatus, ended.signal, ended.output, ended.errors, Snapshot(folder)};
+    };
+    EXPECT_EQ(run({"fromsw", "1251", "paper.tex"}), linux);
+    const Outcome window = run({});
+    EXPECT_EQ(window.exitStatus, 3);
+    const std::string library = "Z:" + std::regex_replace(alone / "kirlat-window.dll", std::regex("/"), "\\");
+    EXPECT_TRUE(window.errors.starts_with("kirlat: cannot load the window library: " + library + ": ")) << window.errors;
+    EXPECT_TRUE(window.errors.ends_with("\n" + kUsage)) << window.errors;
+    EXPECT_EQ(std::count(window.errors.begin(), window.errors.end(), '\n'), 3) << window.errors;
+    EXPECT_EQ(window.files, paper);
   }
 }
 
@@ -89,20 +116,28 @@ TEST(WindowsOnly, HelpOrVersionIntoAFullOutputFails) {
   }
 }
 
-// A console program, which cmd waits for and whose streams it gives: a program of the Windows
-// subsystem would open no console, and cmd would not wait for it.
-TEST(WindowsOnly, KirlatExeIsAConsoleProgram) {
-  const std::string image = ReadFile(std::getenv("KIRLAT_WINDOWS_PROGRAM"));
-  const auto number = [&](std::size_t offset, std::size_t size) {
-    std::uint32_t value = 0;
-    for (std::size_t i = size; i-- > 0;) value = value << 8 | static_cast<unsigned char>(image.at(offset + i));
-    return value;
-  };
-  const std::size_t header = number(0x3C, 4);
-  ASSERT_EQ(image.substr(header, 4), std::string("PE\0\0", 4));
-  const std::size_t optionalHeader = header + 4 + 20;
-  EXPECT_EQ(number(optionalHeader, 2), 0x20Bu) << "PE32+, a program for x64";
-  EXPECT_EQ(number(optionalHeader + 68, 2), 3u) << "IMAGE_SUBSYSTEM_WINDOWS_CUI";
+// kirlat.com is a console program, which cmd waits for and whose streams it gives; kirlat.exe, beside
+// it, is a program of the Windows subsystem, which Explorer starts without a console window.
+TEST(WindowsOnly, KirlatComIsAConsoleProgramAndKirlatExeAWindowsOne) {
+  const std::filesystem::path built = std::filesystem::path(std::getenv("KIRLAT_WINDOWS_PROGRAM")).parent_path();
+  const struct {
+    const char* name;
+    std::uint32_t subsystem;
+  } programs[] = {{"kirlat.com", 3}, {"kirlat.exe", 2}};  // IMAGE_SUBSYSTEM_WINDOWS_CUI and _GUI
+  for (const auto& program : programs) {
+    SCOPED_TRACE(program.name);
+    const std::string image = ReadFile(Utf8Of(built / program.name));
+    const auto number = [&](std::size_t offset, std::size_t size) {
+      std::uint32_t value = 0;
+      for (std::size_t i = size; i-- > 0;) value = value << 8 | static_cast<unsigned char>(image.at(offset + i));
+      return value;
+    };
+    const std::size_t header = number(0x3C, 4);
+    ASSERT_EQ(image.substr(header, 4), std::string("PE\0\0", 4));
+    const std::size_t optionalHeader = header + 4 + 20;
+    EXPECT_EQ(number(optionalHeader, 2), 0x20Bu) << "PE32+, a program for x64";
+    EXPECT_EQ(number(optionalHeader + 68, 2), program.subsystem);
+  }
 }
 
 }  // namespace
