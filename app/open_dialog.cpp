@@ -52,14 +52,18 @@ std::optional<QString> OpenFileDialog::Execute() {
     return std::nullopt;
   }
   fileName_ = selectedFiles().value(0);
+  // The next showing starts in the chosen file's folder: Explorer's dialog stays in the one it showed
+  // when a whole path was typed.
+  setDirectory(QFileInfo(fileName_).absolutePath());
   return fileName_;
 }
 
-// Qt names the selected filter by the text it shows, but selects one only by its whole filter.
+// Qt names the selected filter by the text it shows in its own dialog, and whole in the system's,
+// but selects one only by its whole filter.
 QString OpenFileDialog::SelectedFilter() const {
-  const QString shown = selectedNameFilter();
+  const QString selected = selectedNameFilter();
   for (const FileFilter& filter : filters_)
-    if (filter.description == shown) return NameFilter(filter);
+    if (filter.description == selected || NameFilter(filter) == selected) return NameFilter(filter);
   return {};
 }
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -11,7 +10,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,17 +23,25 @@
 
 #include "app/about_box.h"
 #include "app/main_window.h"
+#include "app/native_dialogs.h"
 #include <kirlat/convert.h>
+#include "tests/app/dialog_view.h"
 #include "tests/app/modal_actions.h"
 #include "tests/support/temp_folder.h"
 
 using kirlat::testing::Cancel;
 using kirlat::testing::ChooseFile;
+using kirlat::testing::ChooseFileType;
 using kirlat::testing::CloseMessageBox;
+using kirlat::testing::FileNameField;
+using kirlat::testing::FileType;
+using kirlat::testing::FileTypes;
 using kirlat::testing::MessageBoxSeen;
 using kirlat::testing::ModalAction;
 using kirlat::testing::ModalActions;
+using kirlat::testing::OpenDialog;
 using kirlat::testing::TempFolder;
+using kirlat::testing::TypeFileName;
 
 namespace {
 
@@ -111,18 +117,18 @@ struct DialogStart {
 };
 ModalAction NoteAndCancel(DialogStart& start) {
   return [&start](QWidget& window) {
-    auto& dialog = static_cast<QFileDialog&>(window);
-    start.fileName = Child<QLineEdit>(dialog, "fileNameEdit").text();
+    QFileDialog& dialog = OpenDialog(window);
+    start.fileName = FileNameField(dialog);
     start.folder = dialog.directory().absolutePath();
-    start.filter = Child<QComboBox>(dialog, "fileTypeCombo").currentText();
-    Child<QComboBox>(dialog, "fileTypeCombo").setCurrentIndex(0);
+    start.filter = FileType(dialog);
+    ChooseFileType(dialog, 0);
     Cancel()(window);
   };
 }
 
 ModalAction ChooseAllFilesAnd(ModalAction then) {
   return [then](QWidget& window) {
-    Child<QComboBox>(window, "fileTypeCombo").setCurrentIndex(1);
+    ChooseFileType(OpenDialog(window), 1);
     then(window);
   };
 }
@@ -316,7 +322,7 @@ class MainWindowTest : public QObject {
     QString shown;
     ModalActions script({[&](QWidget& window) {
       shown = window.objectName();
-      QTest::keyClick(&window, Qt::Key_Escape);
+      Cancel()(window);
     }});
     QTest::keySequence(&program.form, keys);
     QCOMPARE(script.Done(), modal.isEmpty() ? std::size_t{0} : std::size_t{1});
@@ -359,15 +365,20 @@ class MainWindowTest : public QObject {
     Program program;
     auto& dialog = program.Get<QFileDialog>(name.toLatin1());
     QCOMPARE(dialog.windowTitle(), title);
-    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    QCOMPARE(dialog.testOption(QFileDialog::DontUseNativeDialog), !kirlat::kNativeFileDialogs);
     QVERIFY(!dialog.testOption(QFileDialog::ReadOnly));
     QCOMPARE(dialog.fileMode(), QFileDialog::AnyFile);
     QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
-    auto& types = Child<QComboBox>(dialog, "fileTypeCombo");
+    // The file types as the dialog shows them, the first chosen.
     QStringList shown;
-    for (int i = 0; i < types.count(); ++i) shown << types.itemText(i);
+    QString chosen;
+    program.Convert(name == "OpenDialog1" ? 0 : 1, {[&](QWidget& window) {
+                      shown = FileTypes(OpenDialog(window));
+                      chosen = FileType(OpenDialog(window));
+                      Cancel()(window);
+                    }});
     QCOMPARE(shown, filters);
-    QCOMPARE(types.currentIndex(), 0);
+    QCOMPARE(chosen, filters.value(0));
     // "All files" lists every file, names without a dot too.
     QVERIFY(dialog.nameFilters().value(1).endsWith(QStringLiteral("(*)")));
   }
@@ -597,7 +608,7 @@ class MainWindowTest : public QObject {
     Program program;
     for (int page : {0, 1}) {
       QCOMPARE(program.Convert(page, {[&](QWidget& dialog) {
-                 Child<QLineEdit>(dialog, "fileNameEdit").setText(Path(folder, "paper.tex"));
+                 TypeFileName(OpenDialog(dialog), Path(folder, "paper.tex"));
                  Cancel()(dialog);
                }}),
                std::size_t{1});

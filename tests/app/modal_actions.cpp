@@ -1,11 +1,13 @@
 #include "tests/app/modal_actions.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include "tests/app/dialog_view.h"
 
 namespace kirlat::testing {
 
@@ -23,23 +25,27 @@ void ModalActions::Poll() {
   action(*window);
 }
 
+QFileDialog& OpenDialog(QWidget& window) {
+  auto* dialog = qobject_cast<QFileDialog*>(&window);
+  if (!dialog) qFatal("expected an open dialog");
+  return *dialog;
+}
+
+// With the system's separators: Explorer's dialog on Windows reads no other.
 ModalAction ChooseFile(const QString& path) {
   return [path](QWidget& window) {
-    auto* edit = window.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (!qobject_cast<QFileDialog*>(&window) || !edit) qFatal("expected an open dialog");
-    // As a user types: into the name field, which has the focus. Without it, a file chosen before
-    // and still selected in the dialog's list stays selected beside the typed one, and is taken
-    // first. On a busy machine the dialog may not be active yet when this runs.
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window)) qFatal("the dialog did not become active");
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->setText(path);
-    QTest::keyClick(edit, Qt::Key_Return);
+    TypeFileName(OpenDialog(window), QDir::toNativeSeparators(path));
+    PressOpen(OpenDialog(window));
   };
 }
 
 ModalAction Cancel() {
-  return [](QWidget& window) { QTest::keyClick(&window, Qt::Key_Escape); };
+  return [](QWidget& window) {
+    if (auto* dialog = qobject_cast<QFileDialog*>(&window))
+      PressCancel(*dialog);
+    else
+      QTest::keyClick(&window, Qt::Key_Escape);
+  };
 }
 
 ModalAction CloseMessageBox(MessageBoxSeen& seen) {

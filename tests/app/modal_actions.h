@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 namespace kirlat::testing {
@@ -32,9 +33,12 @@ class ModalActions : public QObject {
   QTimer timer_;
 };
 
+// The open dialog that the window is; fails the test when it is another.
+QFileDialog& OpenDialog(QWidget& window);
+
 // Types `path` into an open dialog's file name field and presses Enter.
 ModalAction ChooseFile(const QString& path);
-// Presses Escape in a dialog.
+// Cancels an open dialog, or presses Escape in another dialog.
 ModalAction Cancel();
 
 // What a message box showed, and whether the busy cursor was on meanwhile.

@@ -8,21 +8,25 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/main_window.h"
+#include "app/native_dialogs.h"
 #include "app/program.h"
 #include "app/window_application.h"
+#include "tests/app/dialog_view.h"
 #include "tests/app/modal_actions.h"
 #include "tests/support/temp_folder.h"
 
 using kirlat::testing::Cancel;
+using kirlat::testing::FileNameField;
 using kirlat::testing::ModalActions;
+using kirlat::testing::OpenDialog;
+using kirlat::testing::PressOpen;
 using kirlat::testing::TempFolder;
 
 namespace {
@@ -71,10 +75,11 @@ int RunWithFiles(const QStringList& files, const ModalActions& script) {
 void ChooseExit(kirlat::MainWindow& form) { form.findChild<QAction*>(QStringLiteral("N2"))->trigger(); }
 
 // What the code under test writes to a standard stream (at the descriptor, as the program writes)
-// while it lives.
+// while it lives, into a file of its own.
 class StreamCapture {
  public:
-  explicit StreamCapture(int fd) : fd_(fd), saved_(::dup(fd)), captured_(::memfd_create("captured", 0)) {
+  explicit StreamCapture(int fd)
+      : fd_(fd), saved_(::dup(fd)), captured_(::open((folder_ / "captured").c_str(), O_WRONLY | O_CREAT, 0600)) {
     ::dup2(captured_, fd_);
   }
   ~StreamCapture() {
@@ -82,13 +87,10 @@ class StreamCapture {
     ::close(saved_);
     ::close(captured_);
   }
-  std::string Text() const {
-    std::string text(static_cast<std::size_t>(::lseek(captured_, 0, SEEK_END)), '\0');
-    if (::pread(captured_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) return "<unreadable>";
-    return text;
-  }
+  std::string Text() const { return folder_.Read("captured"); }
 
  private:
+  const TempFolder folder_;
   int fd_, saved_, captured_;
 };
 
@@ -132,10 +134,9 @@ class StartUpTest : public QObject {
     ModalActions script({[&](QWidget& window) {
       windowShownFirst = VisibleMainWindow() != nullptr;
       dialogName = window.objectName();
-      auto* edit = window.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      fileName = edit->text();
-      dialogFolder = static_cast<QFileDialog&>(window).directory().absolutePath();
-      QTest::keyClick(edit, Qt::Key_Return);
+      fileName = FileNameField(OpenDialog(window));
+      dialogFolder = OpenDialog(window).directory().absolutePath();
+      PressOpen(OpenDialog(window));
     }});
     const int status = RunWithFiles({QString::fromStdString(folder / "a.tex"), QString::fromStdString(folder / "b.tex"),
                                      QString::fromStdString(folder / "c.tex")},
@@ -151,8 +152,18 @@ class StartUpTest : public QObject {
     QCOMPARE(folder.Read("c.tex"), kDocument);
   }
 
-  // Whatever the locale the test runs in, Qt's own dialogs speak Russian as the window does.
+  // Whatever the locale the test runs in, Qt's own words speak Russian as the window does: its
+  // translations are found where the program is, installed or unpacked.
   void qtsOwnWordsAreRussian() {
+    Run(ChooseExit);
+    QCOMPARE(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(),
+             QString::fromUtf8("Отмена"));
+    QCOMPARE(QLocale().language(), QLocale::Russian);
+  }
+
+  // Qt's own open dialog too. Explorer's, on Windows, speaks the system's language.
+  void theOpenDialogSpeaksRussian() {
+    if (kirlat::kNativeFileDialogs) QSKIP("the system's own open dialog speaks the system's language");
     TempFolder folder;
     folder.Write("a.tex", kDocument);
     QStringList words;
@@ -168,7 +179,6 @@ class StartUpTest : public QObject {
     QCOMPARE(words.size(), 5);
     static const QRegularExpression cyrillic(QStringLiteral("^[^A-Za-z]*[\\x{0400}-\\x{04FF}][^A-Za-z]*$"));
     for (const QString& word : words) QVERIFY2(cyrillic.match(word).hasMatch(), qPrintable(word));
-    QCOMPARE(QLocale().language(), QLocale::Russian);
   }
 
   void theApplicationIsNamedKirlat() {

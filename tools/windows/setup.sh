@@ -137,21 +137,25 @@ windows_wine_ready() {
     # Exit status 0: a new server; 2: one runs already.
     if wineserver "$linger" </dev/null >/dev/null 2>&1 9>&-; then
       wineboot -i </dev/null >/dev/null 2>&1 9>&-
-      windows_wine_fonts </dev/null >/dev/null 2>&1 9>&-
+      windows_wine_settings </dev/null >/dev/null 2>&1 9>&-
     fi
   ) 9>"$WINEPREFIX/.kirlat-lock"
 }
 
-# Wine's own Tahoma stands in for the system's message font, which the window is drawn in, as Segoe
-# UI does on Windows. Wine's GDI knows it, but its DirectWrite, which Qt draws with here, knows only
-# the fonts in the system's font list: without it there, Qt falls back to the first face it finds,
-# a serif one. Put there once a boot, the prefix's fonts are those a Windows machine has.
-windows_wine_fonts() {
+# What the prefix needs for windows on a display of its own, set each time it boots:
+# - Wine's own Tahoma stands in for the system's message font, which the window is drawn in, as
+#   Segoe UI does on Windows. Wine's GDI knows it, but its DirectWrite, which Qt draws with here,
+#   knows only the fonts in the system's font list: without it there, Qt falls back to the first
+#   face it finds, a serif one.
+# - No window manager runs on the display: a window that Wine leaves to one to manage waits two
+#   seconds for it each time it hides. Unmanaged, Wine places and activates its windows itself.
+windows_wine_settings() {
   local list='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' face file
   for face in 'Tahoma:tahoma' 'Tahoma Bold:tahomabd'; do
     file=$(windows_wine_path "/usr/share/wine/fonts/${face#*:}.ttf")
     wine reg add "$list" /v "${face%%:*} (TrueType)" /d "$file" /f
   done
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
 }
 
 # Stops the prefix's wineserver and every Wine process of it, and waits until they are gone. A
