@@ -29,11 +29,13 @@ windows_session_start
 mapfile -t toolchain < <(windows_toolchain_arguments)
 jobs=$(windows_jobs)
 
-# Configures FOLDER from SOURCE once, then builds the given targets (none: all) incrementally.
+# Configures FOLDER from SOURCE once (with the -D options that follow, if any), then builds the
+# given targets (none: all) incrementally.
 windows_build() {
-  local folder=$1 source=$2; shift 2
+  local folder=$1 source=$2 options=(); shift 2
+  while (($#)) && [[ $1 == -D* ]]; do options+=("$1"); shift; done
   if [[ ! -f $folder/CMakeCache.txt ]]; then
-    cmake -S "$source" -B "$folder" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$source" -B "$folder" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
   fi
   nice cmake --build "$folder" --parallel "$jobs" ${1:+--target "$@"} >/dev/null ||
     cmake --build "$folder" ${1:+--target "$@"} -- -j1   # again, one job at a time, to show the error plainly
@@ -55,13 +57,13 @@ echo "--- the Windows build on small programs: console, GoogleTest, Qt Widgets, 
 windows_build "$windows_dir/smoke" "$root/tests/windows"
 windows_test "$windows_dir/smoke"
 
-# --- The project. Its file layer is still POSIX-only, so today the whole project is configured
-# for Windows (which finds Qt and GoogleTest for Windows and checks every CMake file) and only the
-# sources that compile for Windows are built, each as its object file. Once the port is done,
-# ported=all builds every target and runs every test under Wine, as test.sh does on Linux.
-echo "--- Kirlat for Windows: the program, and the engine's and the shell's tests under Wine"
+# --- The project: kirlat.com, kirlat.exe and the window library with Qt laid out beside them,
+# then the zip and the installer of them in build-windows/, then every test under Wine: the
+# engine's, the shell's, the window's, and the zip's and the installer's, which try them.
+echo "--- Kirlat for Windows: the programs, the zip and the installer, and their tests under Wine"
 project=$windows_dir/project
-windows_build "$project" "$root"
+windows_build "$project" "$root" -DKIRLAT_PACKAGE_DIR="$windows_dir"
+windows_build "$project" "$root" kirlat_packages
 windows_test "$project"
 
 if ((run_tests)); then

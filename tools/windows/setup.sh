@@ -33,8 +33,8 @@ windows_packages+=(wine wine64 fonts-wine fonts-dejavu-core)
 windows_packages+=(xvfb xauth)
 # Qt's Russian words for its own dialogs: .qm files, the same for Windows as for Linux.
 windows_packages+=(qt6-translations-l10n)
-# The installer and the zip of the program, later.
-windows_packages+=(nsis zip unzip)
+# The installer (makensis, with its x64 stubs), and unzip for the zip's test (CMake makes the zip).
+windows_packages+=(nsis unzip)
 
 # Installs those of the given Debian packages that are missing; a second call installs nothing.
 # The same as tools/setup.sh's, which runs the Linux build when it is sourced.

@@ -1,11 +1,14 @@
 // kirlat.com and kirlat.exe asked for the window load it from the library beside them, as a user
 // starts them: from Explorer or the Start menu (no arguments), or by "Open with" (a file). Each is
 // started as a process of its own and driven through its windows, as a user's clicks reach them.
+// The programs are those of the build, or those in the folder KIRLAT_PROGRAMS names: the zip's
+// test runs these tests on the programs it unpacked.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,7 +24,11 @@ const wchar_t* const kTitle = L"SW/SWP/SN <--> Русский TeX";
 
 class WindowStart : public ::testing::TestWithParam<const char*> {
  protected:
-  std::wstring Program() const { return Utf16Of(GetParam()); }
+  std::wstring Program() const {
+    const wchar_t* folder = ::_wgetenv(L"KIRLAT_PROGRAMS");
+    if (!folder) return Utf16Of(GetParam());
+    return (std::filesystem::path(folder) / PathOf(GetParam()).filename()).wstring();
+  }
 };
 
 HWND MainWindowOf(const WindowsProgram& program) {
