@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
+  if (!folder.mkpath(QStringLiteral("."))) {
+    std::cerr << "render-windows: cannot make " << argv[1] << '\n';
+    return 1;
+  }
   kirlat::MainWindow form;
   kirlat::AboutBox aboutBox(&form);
   form.show();
