@@ -23,7 +23,7 @@ struct CodeCase {
 const CodeCase kSituations[] = {
     {"the input does not exist", ERROR_FILE_NOT_FOUND, 2, "File not found"},
     {"a folder of the path does not exist", ERROR_PATH_NOT_FOUND, 3, "Invalid filename"},
-    {"a name no file can have, a wildcard that matched nothing", ERROR_INVALID_NAME, 2, "File not found"},
+    {"a path through a file, as if it were a folder", ERROR_INVALID_NAME, 3, "Invalid filename"},
     {"no permission", ERROR_ACCESS_DENIED, 5, "File access denied"},
     {"another program holds the file open", ERROR_SHARING_VIOLATION, 32, "I/O error 32"},
     {"another run holds the file's lock", ERROR_LOCK_VIOLATION, 32, "I/O error 32"},
@@ -50,6 +50,17 @@ TEST(ErrorCodes, ThePracticalSituationsGiveTheirNumbersAndTexts) {
     std::string words;
     EXPECT_EQ(ThrownFor(c.code, words), c.number) << c.situation;
     EXPECT_EQ(IoErrorMessage(c.number), c.message) << c.situation;
+  }
+}
+
+// A wildcard that matched nothing reaches the engine as it was typed: no file can have that name.
+TEST(ErrorCodes, ANameNoFileCanHaveIsNotFound) {
+  for (const char* name : {"*.doc", "texts/?.tex", "a<b.tex"}) {
+    try {
+      ThrowIoError(ERROR_INVALID_NAME, name);
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.Number(), 2) << name;
+    }
   }
 }
 

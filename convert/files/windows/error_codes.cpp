@@ -9,9 +9,17 @@ namespace kirlat {
 
 namespace {
 
+// A name that holds a character no Windows name may hold ('*' and '?' among them: a wildcard that
+// matched nothing reaches the engine as it was typed) names no file; other names Windows refuses
+// go through a file as if it were a folder ("paper.tex/"), and name no folder.
+int InvalidNameNumber(const std::string& path) {
+  return path.find_first_of("*?<>|\"") != std::string::npos ? error_number::kFileNotFound
+                                                             : error_number::kPathNotFound;
+}
+
 // The system's codes are our numbers already; a few say the same as one of those our messages are
 // keyed on, and become it.
-int OurNumber(int code) {
+int OurNumber(int code, const std::string& path) {
   using namespace error_number;
   switch (code) {
     case ERROR_LOCK_VIOLATION: return kSharingViolation;  // another run holds the file's lock
@@ -20,7 +28,7 @@ int OurNumber(int code) {
     case ERROR_FILE_TOO_LARGE: return kDiskFull;
     case ERROR_NO_DATA:                      // the pipe's reader is going
     case ERROR_PIPE_NOT_CONNECTED: return kBrokenPipe;  // or gone
-    case ERROR_INVALID_NAME: return kFileNotFound;  // no file can have it: a wildcard that matched nothing
+    case ERROR_INVALID_NAME: return InvalidNameNumber(path);
     case ERROR_DIRECTORY: return kPathNotFound;
     case ERROR_NOT_READY: return kIoDevice;
     default: return code;
@@ -45,8 +53,8 @@ std::string SystemWords(int code) {
 
 }  // namespace
 
-void ThrowIoError(int code, const std::string&) {
-  const int number = OurNumber(code);
+void ThrowIoError(int code, const std::string& path) {
+  const int number = OurNumber(code, path);
   if (!ErrorNumberWords(number).empty() || IoErrorMessage(number).rfind("I/O error", 0) != 0) throw IoError(number);
   if (std::string words = SystemWords(code); !words.empty()) throw IoError(number, std::move(words));
   throw IoError(number);
