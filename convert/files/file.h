@@ -65,6 +65,8 @@ class File {
  private:
   [[noreturn]] void Fail(int error) const;
   void StartWriteBack();
+  // Closes a handle the File no longer needs, whatever the outcome: a destructor or a move.
+  static void Release(NativeHandle handle) noexcept;
 
   // Bytes written between requests that the system start writing them to the disk.
   static constexpr std::uint64_t kWriteBackStep = 8 << 20;

@@ -22,26 +22,7 @@ namespace kirlat {
 using posix::Checked;
 using posix::ErrorOf;
 
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      path_(std::move(other.path_)),
-      written_(std::exchange(other.written_, 0)),
-      writtenBack_(std::exchange(other.writtenBack_, 0)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    if (IsOpen()) ::close(handle_);
-    handle_ = std::exchange(other.handle_, kNoHandle);
-    path_ = std::move(other.path_);
-    written_ = std::exchange(other.written_, 0);
-    writtenBack_ = std::exchange(other.writtenBack_, 0);
-  }
-  return *this;
-}
-
-File::~File() {
-  if (IsOpen()) ::close(handle_);
-}
+void File::Release(NativeHandle handle) noexcept { ::close(handle); }
 
 File File::OpenToRead(const std::string& path) { return posix::Open(path, O_RDONLY); }
 

@@ -17,26 +17,7 @@ using windows::FailLast;
 using windows::HandleOf;
 using windows::NativeOf;
 
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      path_(std::move(other.path_)),
-      written_(std::exchange(other.written_, 0)),
-      writtenBack_(std::exchange(other.writtenBack_, 0)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    if (IsOpen()) ::CloseHandle(HandleOf(*this));
-    handle_ = std::exchange(other.handle_, kNoHandle);
-    path_ = std::move(other.path_);
-    written_ = std::exchange(other.written_, 0);
-    writtenBack_ = std::exchange(other.writtenBack_, 0);
-  }
-  return *this;
-}
-
-File::~File() {
-  if (IsOpen()) ::CloseHandle(HandleOf(*this));
-}
+void File::Release(NativeHandle handle) noexcept { ::CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
 File File::OpenToRead(const std::string& path) {
   const HANDLE handle = CheckedHandle(SystemCall::kOpen, path, [&] {
