@@ -50,16 +50,11 @@ TEST(ConversionFrame, TheUsersTmpTexLinkIsLeftAlone) {
   for (const Kind kind : {Kind::kLink, Kind::kDanglingLink}) {
     for (const Form form : kForms) {
       SCOPED_TRACE(std::string(FormName(form)) + ", kind " + std::to_string(static_cast<int>(kind)));
-      const Document document = DocumentFor(form);
       TempFolder folder;
-      folder.Write("paper.tex", document.input);
+      folder.Write("paper.tex", DocumentFor(form).input);
       folder.Write("other.txt", "another file");
       ASSERT_EQ(::symlink(kind == Kind::kLink ? "other.txt" : "missing.txt", (folder / "tmp.tex").c_str()), 0);
-      auto expected = Snapshot(folder);
-      testing::Convert(form, folder / "paper.tex");
-      expected["paper.tex"] = document.result;
-      expected["paper.~te"] = document.input;
-      EXPECT_EQ(Snapshot(folder), expected);
+      testing::ExpectTheRestLeftAlone(form, folder);
     }
   }
 }
