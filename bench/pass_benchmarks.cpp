@@ -142,8 +142,8 @@ void DecodeAndMerge(TextInput& in, TextOutput& out, kirlat::PieceDecoder decoder
 
 void DecodeAndMerge1251(benchmark::State& state) {
   RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) {
-    DecodeAndMerge(in, out, [](TextInput& input, char* output, std::size_t room, kirlat::DecodingSummary& summary) {
-      return kirlat::DecodeEscapesInto(input, output, room, kirlat::CodePage::ForNumber(1251), summary);
+    DecodeAndMerge(in, out, [](TextInput& input, kirlat::DecodingRoom& room, kirlat::DecodingSummary& summary) {
+      return kirlat::DecodeEscapesInto(input, room, kirlat::CodePage::ForNumber(1251), summary);
     }, kirlat::MergeCounting::kBytes);
   });
 }

@@ -97,8 +97,8 @@ Pass MergerFor(int codePage) {
 PieceDecoder PieceDecoderFor(int codePage) {
   if (codePage == kUtf8CodePage) return DecodeEscapesToUtf8Into;
   const CodePage& table = CodePage::ForNumber(codePage);
-  return [&table](TextInput& input, char* out, std::size_t room, DecodingSummary& summary) {
-    return DecodeEscapesInto(input, out, room, table, summary);
+  return [&table](TextInput& input, DecodingRoom& room, DecodingSummary& summary) {
+    return DecodeEscapesInto(input, room, table, summary);
   };
 }
 

@@ -10,7 +10,8 @@ DecodedText::DecodedText(TextInput& document, PieceDecoder decoder)
 
 std::size_t DecodedText::Read(char* buffer, std::size_t size) {
   assert(size >= kMinRead);
-  return decoder_(document_, buffer, size, summary_);
+  DecodingRoom room{buffer, buffer + size};
+  return decoder_(document_, room, summary_);
 }
 
 }  // namespace kirlat

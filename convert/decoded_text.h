@@ -8,9 +8,9 @@
 
 namespace kirlat {
 
-// Decodes the input into the `room` bytes at `out`, adding to the summary, as DecodeEscapesInto
-// does; returns how many it wrote, 0 at the end.
-using PieceDecoder = std::function<std::size_t(TextInput& input, char* out, std::size_t room, DecodingSummary& summary)>;
+// Decodes the input into the room, adding to the summary, as DecodeEscapesInto does; returns how
+// many bytes it wrote, 0 at the end.
+using PieceDecoder = std::function<std::size_t(TextInput& input, DecodingRoom& room, DecodingSummary& summary)>;
 
 // The decoded text of an SW document, made as it is read, for the merge pass to read straight from
 // memory: the decoded text is never written to a file and read back, and it is decoded straight
