@@ -131,8 +131,9 @@ void MergeShortLinesUtf8(benchmark::State& state) {
   });
 }
 
-// Decoding and merging in one pass, as fromsw with merging runs them: the merge reads the decoded
-// text from memory as it is made.
+// Decoding and merging side by side, as fromsw with merging runs them: the decoding on a thread of
+// its own, the merge reading its text from memory as it is made. The time is the clock's, and the
+// CPU time that of both threads.
 void DecodeAndMerge(TextInput& in, TextOutput& out, kirlat::PieceDecoder decoder, kirlat::MergeCounting counting) {
   kirlat::DecodedText decoded(in, std::move(decoder));
   TextInput text([&decoded](char* buffer, std::size_t size) { return decoded.Read(buffer, size); },
@@ -178,8 +179,8 @@ BENCHMARK(DecodeEscapes1251Portable)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeEscapesUtf8Portable)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLinesUtf8)->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeAndMerge1251)->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeAndMergeUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeAndMerge1251)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(DecodeAndMergeUtf8)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(EncodeEscapes1251)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeEscapes866)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeEscapesUtf8)->Unit(benchmark::kMillisecond);

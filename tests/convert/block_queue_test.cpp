@@ -76,8 +76,8 @@ TEST(BlockQueue, GivesTheBytesInTheOrderWrittenWhicheverSideWaits) {
 
 TEST(BlockQueue, AFailureComesAfterTheBlocksWrittenBeforeIt) {
   BlockQueue queue(kBlocks, kBlockSize);
-  std::thread writer(
-      [&] { Write(queue, 5000, std::make_exception_ptr(std::runtime_error("broken")), std::chrono::microseconds(50)); });
+  const std::exception_ptr failure = std::make_exception_ptr(std::runtime_error("broken"));
+  std::thread writer([&] { Write(queue, 5000, failure, std::chrono::microseconds(50)); });
   const std::string text = ReadAll(queue, std::chrono::microseconds(0));
   writer.join();
   EXPECT_TRUE(text == Expected(5000));
