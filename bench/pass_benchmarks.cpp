@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -119,8 +120,17 @@ void DecodeEscapesUtf8Portable(benchmark::State& state) {
   RunPortably(state, [](TextInput& in, TextOutput& out) { kirlat::DecodeEscapesToUtf8(in, out); });
 }
 
+// The merge's time for each line of its input, beside its bytes per second.
+void CountTimePerLine(benchmark::State& state, const std::string& input) {
+  const std::string text = kirlat::testing::ReadFile(input);
+  state.counters["per_line"] = benchmark::Counter(static_cast<double>(std::count(text.begin(), text.end(), '\r')),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+
 void MergeShortLines(benchmark::State& state) {
   RunPass(state, Documents::Get().decoded, [](TextInput& in, TextOutput& out) { kirlat::MergeShortLines(in, out); });
+  CountTimePerLine(state, Documents::Get().decoded);
 }
 
 // The merge of the same paper in UTF-8, where the limit counts characters: the time compares with
@@ -129,6 +139,7 @@ void MergeShortLinesUtf8(benchmark::State& state) {
   RunPass(state, Documents::Get().decodedUtf8, [](TextInput& in, TextOutput& out) {
     kirlat::MergeShortLines(in, out, kirlat::MergeCounting::kUtf8Characters);
   });
+  CountTimePerLine(state, Documents::Get().decodedUtf8);
 }
 
 // Decoding and merging side by side, as fromsw with merging runs them: the decoding on a thread of
