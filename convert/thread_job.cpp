@@ -30,7 +30,7 @@ namespace {
 struct Idle {
   std::mutex mutex;
   std::vector<KeptThread*> threads;
-  std::size_t started = 0;
+  std::size_t started = 0;  // or tried: the room is reserved before a thread is started
 };
 
 Idle& IdleThreads() {
@@ -66,7 +66,7 @@ KeptThread* ThreadForAJob() {
       idle.threads.pop_back();
       return thread;
     }
-    idle.threads.reserve(idle.started + 1);
+    idle.threads.reserve(++idle.started);
   }
   auto thread = std::make_unique<KeptThread>();
   try {
@@ -74,8 +74,6 @@ KeptThread* ThreadForAJob() {
   } catch (const std::system_error&) {
     throw IoError(error_number::kNotEnoughMemory);
   }
-  const std::lock_guard lock(idle.mutex);
-  ++idle.started;
   return thread.release();
 }
 
