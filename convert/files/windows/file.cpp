@@ -53,13 +53,6 @@ File File::Duplicate(int descriptor, const std::string& name) {
   return File(NativeOf(copy), name);
 }
 
-std::pair<File, File> File::Pipe(const std::string& name) {
-  HANDLE reading = INVALID_HANDLE_VALUE, writing = INVALID_HANDLE_VALUE;
-  if (!Checked(SystemCall::kOpen, name, [&] { return ::CreatePipe(&reading, &writing, nullptr, 0) != 0; }))
-    FailLast(name);
-  return {File(NativeOf(reading), name), File(NativeOf(writing), name)};
-}
-
 void File::Fail(int error) const { ThrowIoError(error, path_); }
 
 namespace {
@@ -193,8 +186,5 @@ void File::Close() {
   if (!made) ::CloseHandle(handle);  // the seam failed it: the handle is still there to release
   if (!closed) Fail(static_cast<int>(error));
 }
-
-// A write into a pipe whose reader has gone fails on Windows with ERROR_NO_DATA; there is no signal.
-void FailWritesToBrokenPipesOnThisThread() {}
 
 }  // namespace kirlat
