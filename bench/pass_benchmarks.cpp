@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "bench/document_generator.h"
-#include "convert/byte_blocks.h"
-#include "convert/code_pages.h"
-#include "convert/decoded_text.h"
-#include "convert/escape_decoding.h"
-#include "convert/escape_encoding.h"
+#include "convert/passes/byte_blocks.h"
+#include "convert/passes/code_pages.h"
+#include "convert/passes/decoded_text.h"
+#include "convert/passes/escape_decoding.h"
+#include "convert/passes/escape_encoding.h"
 #include "convert/files/file.h"
-#include "convert/short_line_merging.h"
-#include "convert/utf8_sequences.h"
+#include "convert/passes/short_line_merging.h"
+#include "convert/passes/utf8_sequences.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

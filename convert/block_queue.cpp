@@ -1,4 +1,4 @@
-#include "block_queue.h"
+#include "convert/block_queue.h"
 
 #include <cassert>
 #include <utility>

@@ -5,15 +5,15 @@
 #include <functional>
 #include <new>
 
-#include "code_pages.h"
-#include "conversion_frame.h"
-#include "decoded_text.h"
-#include "end_mark_warning.h"
-#include "escape_decoding.h"
-#include "escape_encoding.h"
+#include "convert/passes/code_pages.h"
+#include "convert/conversion_frame.h"
+#include "convert/passes/decoded_text.h"
+#include "convert/text/end_mark_warning.h"
+#include "convert/passes/escape_decoding.h"
+#include "convert/passes/escape_encoding.h"
 #include "convert/files/error_numbers.h"
 #include "convert/files/file.h"
-#include "short_line_merging.h"
+#include "convert/passes/short_line_merging.h"
 
 namespace kirlat {
 

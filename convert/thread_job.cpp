@@ -1,4 +1,4 @@
-#include "thread_job.h"
+#include "convert/thread_job.h"
 
 #include <condition_variable>
 #include <memory>

@@ -3,7 +3,7 @@
 // a decoding that stops within the queue's few blocks once its reader is gone, as when the merge's
 // write fails.
 
-#include "convert/decoded_text.h"
+#include "convert/passes/decoded_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "convert/escape_decoding.h"
+#include "convert/passes/escape_decoding.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <tuple>
 
 #include <kirlat/convert.h>
-#include "convert/byte_blocks.h"
-#include "convert/decoded_text.h"
+#include "convert/passes/byte_blocks.h"
+#include "convert/passes/decoded_text.h"
 #include "tests/convert/frame_checks.h"
 #include "tests/convert/code_page_passes.h"
 #include "tests/convert/pass_runner.h"

@@ -19,7 +19,7 @@
 
 #include <kirlat/convert.h>
 
-#include "convert/line_counting.h"
+#include "convert/text/line_counting.h"
 
 #include "tests/support/documents.h"
 #include "tests/support/temp_folder.h"

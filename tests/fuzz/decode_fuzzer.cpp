@@ -12,8 +12,8 @@
 #include <string>
 #include <tuple>
 
-#include "convert/byte_blocks.h"
-#include "convert/escape_decoding.h"
+#include "convert/passes/byte_blocks.h"
+#include "convert/passes/escape_decoding.h"
 #include "tests/fuzz/memory_text.h"
 
 namespace {

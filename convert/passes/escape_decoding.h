@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "code_pages.h"
-#include "include/kirlat/convert.h"
-#include "text_input.h"
-#include "text_output.h"
+#include "convert/passes/code_pages.h"
+#include <kirlat/convert.h>
+#include "convert/text/text_input.h"
+#include "convert/text/text_output.h"
 
 namespace kirlat {
 

@@ -1,4 +1,4 @@
-#include "escape_decoding.h"
+#include "convert/passes/escape_decoding.h"
 
 #include <algorithm>
 #include <cassert>
@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-#include "byte_blocks.h"
-#include "plain_run_copying.h"
-#include "utf8_sequences.h"
+#include "convert/passes/byte_blocks.h"
+#include "convert/passes/plain_run_copying.h"
+#include "convert/passes/utf8_sequences.h"
 
 namespace kirlat {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string_view>
 
-#include "block_queue.h"
-#include "escape_decoding.h"
-#include "text_input.h"
-#include "thread_job.h"
+#include "convert/block_queue.h"
+#include "convert/passes/escape_decoding.h"
+#include "convert/text/text_input.h"
+#include "convert/thread_job.h"
 
 namespace kirlat {
 

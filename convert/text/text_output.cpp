@@ -1,4 +1,4 @@
-#include "text_output.h"
+#include "convert/text/text_output.h"
 
 #include <cassert>
 #include <cstring>

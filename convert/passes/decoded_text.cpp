@@ -1,4 +1,4 @@
-#include "decoded_text.h"
+#include "convert/passes/decoded_text.h"
 
 #include <algorithm>
 #include <cassert>
