@@ -259,12 +259,13 @@ echo "Against the targets:"
 echo
 echo "| figure | target | measured |"
 echo "|---|---|---|"
-echo "| fromsw 1251, merging, vs durable copy of the input | CPU <= 1.1, wall <= 0.6 | CPU $(ratio fromsw-1251 copy-sw 2), wall $(ratio fromsw-1251 copy-sw 1) |"
-echo "| tosw 1251 vs durable copy of the output | CPU <= 1.1, wall <= 1.05 | CPU $(ratio tosw-1251 copy-sw1251 2), wall $(ratio tosw-1251 copy-sw1251 1) |"
+echo "| fromsw 1251, merging, vs durable copy of the input | CPU <= 0.9, wall <= 0.6 | CPU $(ratio fromsw-1251 copy-sw 2), wall $(ratio fromsw-1251 copy-sw 1) |"
 if [[ $utf8 ]]; then
-  echo "| fromsw 65001 and tosw 65001, same floors | CPU <= 1.2 | fromsw $(ratio fromsw-65001 copy-sw 2), tosw $(ratio tosw-65001 copy-sw65001 2) |"
+  echo "| fromsw 65001, merging, same floor | CPU <= 1.0 | CPU $(ratio fromsw-65001 copy-sw 2) |"
+  echo "| tosw 1251 and tosw 65001 vs durable copy of the output | CPU <= 1.0 | tosw 1251 $(ratio tosw-1251 copy-sw1251 2), tosw 65001 $(ratio tosw-65001 copy-sw65001 2) |"
 else
-  echo "| fromsw 65001 and tosw 65001, same floors | CPU <= 1.2 | - (the command line does not name 65001 yet) |"
+  echo "| fromsw 65001, merging, same floor | CPU <= 1.0 | - (the command line does not name 65001 yet) |"
+  echo "| tosw 1251 vs durable copy of the output | CPU <= 1.0 | tosw 1251 $(ratio tosw-1251 copy-sw1251 2) |"
 fi
 echo "| start-up, 1 KB, vs the C floor | wall <= 1.1 | $(ratio start-kirlat start-floor 1) |"
 echo "| $batch_files documents of 2 KB in one call vs the C floor looping | wall <= 1.3 | $(ratio batch-kirlat batch-floor 1) |"

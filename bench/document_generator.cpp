@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/code_pages.h"
+#include "convert/passes/code_pages.h"
 
 namespace kirlat::bench {
 

@@ -6,20 +6,21 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bench/document_generator.h"
-#include "convert/byte_blocks.h"
-#include "convert/code_pages.h"
-#include "convert/decoded_text.h"
-#include "convert/escape_decoding.h"
-#include "convert/escape_encoding.h"
+#include "convert/passes/byte_blocks.h"
+#include "convert/passes/code_pages.h"
+#include "convert/passes/decoded_text.h"
+#include "convert/passes/escape_decoding.h"
+#include "convert/passes/escape_encoding.h"
 #include "convert/files/file.h"
-#include "convert/short_line_merging.h"
-#include "convert/utf8_sequences.h"
+#include "convert/passes/short_line_merging.h"
+#include "convert/passes/utf8_sequences.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -119,8 +120,17 @@ void DecodeEscapesUtf8Portable(benchmark::State& state) {
   RunPortably(state, [](TextInput& in, TextOutput& out) { kirlat::DecodeEscapesToUtf8(in, out); });
 }
 
+// The merge's time for each line of its input, beside its bytes per second.
+void CountTimePerLine(benchmark::State& state, const std::string& input) {
+  const std::string text = kirlat::testing::ReadFile(input);
+  state.counters["per_line"] = benchmark::Counter(static_cast<double>(std::count(text.begin(), text.end(), '\r')),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+
 void MergeShortLines(benchmark::State& state) {
   RunPass(state, Documents::Get().decoded, [](TextInput& in, TextOutput& out) { kirlat::MergeShortLines(in, out); });
+  CountTimePerLine(state, Documents::Get().decoded);
 }
 
 // The merge of the same paper in UTF-8, where the limit counts characters: the time compares with
@@ -129,10 +139,12 @@ void MergeShortLinesUtf8(benchmark::State& state) {
   RunPass(state, Documents::Get().decodedUtf8, [](TextInput& in, TextOutput& out) {
     kirlat::MergeShortLines(in, out, kirlat::MergeCounting::kUtf8Characters);
   });
+  CountTimePerLine(state, Documents::Get().decodedUtf8);
 }
 
-// Decoding and merging in one pass, as fromsw with merging runs them: the merge reads the decoded
-// text from memory as it is made.
+// Decoding and merging side by side, as fromsw with merging runs them: the decoding on a thread of
+// its own, the merge reading its text from memory as it is made. The time is the clock's, and the
+// CPU time that of both threads.
 void DecodeAndMerge(TextInput& in, TextOutput& out, kirlat::PieceDecoder decoder, kirlat::MergeCounting counting) {
   kirlat::DecodedText decoded(in, std::move(decoder));
   TextInput text([&decoded](char* buffer, std::size_t size) { return decoded.Read(buffer, size); },
@@ -142,8 +154,8 @@ void DecodeAndMerge(TextInput& in, TextOutput& out, kirlat::PieceDecoder decoder
 
 void DecodeAndMerge1251(benchmark::State& state) {
   RunPass(state, Documents::Get().sw, [](TextInput& in, TextOutput& out) {
-    DecodeAndMerge(in, out, [](TextInput& input, char* output, std::size_t room, kirlat::DecodingSummary& summary) {
-      return kirlat::DecodeEscapesInto(input, output, room, kirlat::CodePage::ForNumber(1251), summary);
+    DecodeAndMerge(in, out, [](TextInput& input, kirlat::DecodingRoom& room, kirlat::DecodingSummary& summary) {
+      return kirlat::DecodeEscapesInto(input, room, kirlat::CodePage::ForNumber(1251), summary);
     }, kirlat::MergeCounting::kBytes);
   });
 }
@@ -178,8 +190,8 @@ BENCHMARK(DecodeEscapes1251Portable)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeEscapesUtf8Portable)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(MergeShortLinesUtf8)->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeAndMerge1251)->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeAndMergeUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeAndMerge1251)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(DecodeAndMergeUtf8)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(EncodeEscapes1251)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeEscapes866)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeEscapesUtf8)->Unit(benchmark::kMillisecond);

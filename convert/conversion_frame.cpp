@@ -1,4 +1,4 @@
-#include "conversion_frame.h"
+#include "convert/conversion_frame.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "convert/files/file_system.h"
 #include "convert/files/replacement.h"
 #include "convert/files/working_file.h"
-#include "end_mark_warning.h"
+#include "convert/text/end_mark_warning.h"
 
 namespace kirlat {
 

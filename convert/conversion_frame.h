@@ -5,8 +5,8 @@
 
 #include <kirlat/convert.h>
 
-#include "convert/text_input.h"
-#include "convert/text_output.h"
+#include "convert/text/text_input.h"
+#include "convert/text/text_output.h"
 
 namespace kirlat {
 

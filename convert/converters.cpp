@@ -2,20 +2,18 @@
 
 #include <cstdio>
 
-#include <exception>
 #include <functional>
 #include <new>
-#include <thread>
 
-#include "code_pages.h"
-#include "conversion_frame.h"
-#include "decoded_text.h"
-#include "end_mark_warning.h"
-#include "escape_decoding.h"
-#include "escape_encoding.h"
+#include "convert/passes/code_pages.h"
+#include "convert/conversion_frame.h"
+#include "convert/passes/decoded_text.h"
+#include "convert/text/end_mark_warning.h"
+#include "convert/passes/escape_decoding.h"
+#include "convert/passes/escape_encoding.h"
 #include "convert/files/error_numbers.h"
 #include "convert/files/file.h"
-#include "short_line_merging.h"
+#include "convert/passes/short_line_merging.h"
 
 namespace kirlat {
 
@@ -97,24 +95,34 @@ Pass MergerFor(int codePage) {
 PieceDecoder PieceDecoderFor(int codePage) {
   if (codePage == kUtf8CodePage) return DecodeEscapesToUtf8Into;
   const CodePage& table = CodePage::ForNumber(codePage);
-  return [&table](TextInput& input, char* out, std::size_t room, DecodingSummary& summary) {
-    return DecodeEscapesInto(input, out, room, table, summary);
+  return [&table](TextInput& input, DecodingRoom& room, DecodingSummary& summary) {
+    return DecodeEscapesInto(input, room, table, summary);
   };
 }
 
-// Decoding and merging in one pass: the merge reads the decoded text as it is made.
-Pass DecodingAndMerging(int codePage) {
-  return [codePage, decoder = PieceDecoderFor(codePage), merge = MergerFor(codePage)](TextInput& document,
-                                                                                        TextOutput& result) {
+// Decoding and merging side by side, where the document is long enough: the decoding on a thread of
+// its own and the merge on this one, where it writes the result. The result is written in small
+// blocks: it is a tenth of the document, and the memory that large ones would touch is more than
+// the other thread and its blocks take. A file's merge ends at a decoding failure, its result being
+// of no use then, and a Russian TeX file is refused once it has been read to its end; a stream's
+// merge writes the text decoded before a failure, which is then thrown.
+Pass DecodingAndMerging(int codePage, bool ofAFile) {
+  return [codePage, ofAFile, decoder = PieceDecoderFor(codePage), merge = MergerFor(codePage)](TextInput& document,
+                                                                                                  TextOutput& result) {
+    result.UseSmallBlocks();
     DecodedText decoded(document, decoder);
     TextInput text(
-        [&decoded](char* buffer, std::size_t size) {
+        [&decoded, ofAFile](char* buffer, std::size_t size) {
           const std::size_t count = decoded.Read(buffer, size);
-          if (count == 0 && decoded.Summary().LooksConverted()) throw AlreadyConvertedError();
+          if (count == 0 && ofAFile) {
+            decoded.ThrowFailure();
+            if (decoded.Summary().LooksConverted()) throw AlreadyConvertedError();
+          }
           return count;
         },
         DecodedText::kReadSize);
     merge(text, result);
+    decoded.ThrowFailure();
     return LostCharacterWarnings(decoded.Summary(), codePage);
   };
 }
@@ -124,7 +132,8 @@ Pass DecodingAndMerging(int codePage) {
 Warnings ConvertFromSW(int codePage, bool merge, const std::string& path) {
   const Pass decode = Decoding(codePage, true);
   return WithMemoryFailureAsIoError([&] {
-    return merge ? ConvertInPlace(path, DecodingAndMerging(codePage), decode) : ConvertInPlace(path, decode, Pass());
+    return merge ? ConvertInPlace(path, DecodingAndMerging(codePage, true), decode)
+                 : ConvertInPlace(path, decode, Pass());
   });
 }
 
@@ -172,47 +181,11 @@ Warnings Filter(int input, int output, const Pass& pass) {
   return Filter(streams.source, streams.sink, pass);
 }
 
-// The decoding pass and the merge pass run side by side, joined by a pipe, so that a stream of any
-// length is converted with the memory of the two passes alone. A failure of either ends both: the
-// decoder's error after the merge has written what came before it, the merge's at once.
-Warnings FilterDecodedAndMerged(int input, int output, const Pass& decoder, const Pass& merger) {
-  Streams streams(input, output);
-  std::pair<File, File> ends = File::Pipe(kStream);
-  File decodedIn = std::move(ends.first);
-  File decodedOut = std::move(ends.second);
-
-  std::exception_ptr decodingError;
-  Warnings warnings;
-  std::thread decoding([&] {
-    // The merge's end of the pipe goes with a failure of the merge: the decoder then fails too.
-    FailWritesToBrokenPipesOnThisThread();
-    try {
-      warnings = Filter(streams.source, decodedOut, decoder);
-    } catch (...) {
-      decodingError = std::current_exception();
-    }
-    decodedOut = File();  // the end of the decoded text for the merge
-  });
-  try {
-    Filter(decodedIn, streams.sink, merger);
-  } catch (...) {
-    decodedIn = File();  // the decoder's next write fails, and it ends
-    decoding.join();
-    throw;
-  }
-  decoding.join();
-  if (decodingError) std::rethrow_exception(decodingError);
-  return warnings;
-}
-
 }  // namespace
 
 Warnings FilterFromSW(int codePage, bool merge, int input, int output) {
-  const Pass decode = Decoding(codePage, false);
-  return WithMemoryFailureAsIoError([&] {
-    if (merge) return FilterDecodedAndMerged(input, output, decode, MergerFor(codePage));
-    return Filter(input, output, decode);
-  });
+  const Pass pass = merge ? DecodingAndMerging(codePage, false) : Decoding(codePage, false);
+  return WithMemoryFailureAsIoError([&] { return Filter(input, output, pass); });
 }
 
 Warnings FilterToSW(int codePage, int input, int output) {

@@ -22,4 +22,9 @@ class EndingHeldBack {
 #endif
 };
 
+// For a thread that works beside the one that converts: the signals that end the program never
+// come to it, but to the converting thread, which holds them back only in the steps that belong
+// together. Windows tells of such an ending on a thread of its own.
+void LeaveEndingsToOtherThreads();
+
 }  // namespace kirlat

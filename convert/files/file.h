@@ -35,9 +35,6 @@ class File {
   // Our own handle on an open descriptor that the caller keeps (standard input, say), named
   // `name` in messages; closing ours leaves the caller's open. One that is not open is error 6.
   static File Duplicate(int descriptor, const std::string& name);
-  // The two ends of a new pipe, named `name` in messages: what is written into the second is read
-  // from the first.
-  static std::pair<File, File> Pipe(const std::string& name);
 
   // Takes over a handle of the platform's making.
   File(NativeHandle handle, std::string path) : handle_(handle), path_(std::move(path)) {}
@@ -65,6 +62,8 @@ class File {
  private:
   [[noreturn]] void Fail(int error) const;
   void StartWriteBack();
+  // Closes a handle the File no longer needs, whatever the outcome: a destructor or a move.
+  static void Release(NativeHandle handle) noexcept;
 
   // Bytes written between requests that the system start writing them to the disk.
   static constexpr std::uint64_t kWriteBackStep = 8 << 20;
@@ -74,9 +73,5 @@ class File {
   std::uint64_t written_ = 0;      // by WriteAll, from the position the file was opened at
   std::uint64_t writtenBack_ = 0;  // of those, what the system was asked to write back
 };
-
-// A write into a pipe whose reader has gone fails, on the calling thread, rather than ending the
-// process by a signal.
-void FailWritesToBrokenPipesOnThisThread();
 
 }  // namespace kirlat

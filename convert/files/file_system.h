@@ -26,7 +26,8 @@ void RenameNoReplace(const std::string& from, const std::string& to);
 void RenameReplacing(const std::string& from, const std::string& to);
 
 // Removes the name; whether it did. A failure is no failure of the conversion where this is used.
-bool DeleteFile(const std::string& path);
+// (Not named DeleteFile, which windows.h takes for a macro of its own.)
+bool RemoveName(const std::string& path);
 
 // What the link at `path` leads to; empty when it is none.
 std::string LinkTarget(const std::string& path);

@@ -4,9 +4,9 @@
 
 #include <kirlat/convert.h>
 
-#include "convert/code_pages.h"
-#include "convert/escape_decoding.h"
-#include "convert/escape_encoding.h"
+#include "convert/passes/code_pages.h"
+#include "convert/passes/escape_decoding.h"
+#include "convert/passes/escape_encoding.h"
 #include "tests/convert/pass_runner.h"
 
 namespace kirlat::testing {

@@ -1,4 +1,4 @@
-#include "convert/code_pages.h"
+#include "convert/passes/code_pages.h"
 
 #include <gtest/gtest.h>
 

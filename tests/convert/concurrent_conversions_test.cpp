@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -33,7 +34,7 @@ Warnings Convert(Form form, const std::string& path) {
 }
 
 // Runs `action` once, just before the `occurrence`-th call of `kind` on `path`. The action's own
-// calls pass unobserved.
+// calls pass unobserved, and so do those that a conversion's other thread makes meanwhile.
 class RunBeforeCall : public SystemCallObserver {
  public:
   RunBeforeCall(SystemCall kind, std::string path, int occurrence, std::function<void()> action)
@@ -54,9 +55,9 @@ class RunBeforeCall : public SystemCallObserver {
  private:
   SystemCall kind_;
   std::string path_;
-  int remaining_;
+  std::atomic<int> remaining_;
   std::function<void()> action_;
-  bool running_ = false;
+  std::atomic<bool> running_ = false;
 };
 
 struct Race {

@@ -1,4 +1,4 @@
-#include "convert/control_words.h"
+#include "convert/passes/control_words.h"
 
 #include <gtest/gtest.h>
 

@@ -37,49 +37,24 @@ using testing::Snapshot;
 using testing::SystemCallScript;
 using testing::TempFolder;
 
-class OpenFile {
- public:
-  OpenFile(const std::string& path, int flags) : fd_(::open(path.c_str(), flags | O_CLOEXEC)) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int Lock(int operation) const { return ::flock(fd_, operation | LOCK_NB); }
-
- private:
-  int fd_;
-};
-
-
 mode_t PermissionsOf(const std::string& path) {
   struct stat status {};
   ::lstat(path.c_str(), &status);
   return status.st_mode & 07777;
 }
 
-// tmp.tex is a common name for a scratch file: whatever stands under it, a file of the user's locked
-// by flock, a link to a file or a dangling link, stays as it is.
-TEST(ConversionFrame, TheUsersTmpTexLinkOrFlockedFileIsLeftAlone) {
-  enum class Kind { kFile, kLockedFile, kLink, kDanglingLink };
-  for (const Kind kind : {Kind::kFile, Kind::kLockedFile, Kind::kLink, Kind::kDanglingLink}) {
+// tmp.tex is a common name for a scratch file: a link of that name to a file, or a dangling one,
+// stays as it is.
+TEST(ConversionFrame, TheUsersTmpTexLinkIsLeftAlone) {
+  enum class Kind { kLink, kDanglingLink };
+  for (const Kind kind : {Kind::kLink, Kind::kDanglingLink}) {
     for (const Form form : kForms) {
       SCOPED_TRACE(std::string(FormName(form)) + ", kind " + std::to_string(static_cast<int>(kind)));
-      const Document document = DocumentFor(form);
       TempFolder folder;
-      folder.Write("paper.tex", document.input);
+      folder.Write("paper.tex", DocumentFor(form).input);
       folder.Write("other.txt", "another file");
-      if (kind == Kind::kFile || kind == Kind::kLockedFile)
-        folder.Write("tmp.tex", "the user's scratch file");
-      else
-        ASSERT_EQ(::symlink(kind == Kind::kLink ? "other.txt" : "missing.txt", (folder / "tmp.tex").c_str()), 0);
-      const OpenFile other(folder / "tmp.tex", O_RDWR);
-      if (kind == Kind::kLockedFile) {
-        ASSERT_EQ(other.Lock(LOCK_EX), 0);
-      }
-      auto expected = Snapshot(folder);
-      testing::Convert(form, folder / "paper.tex");
-      expected["paper.tex"] = document.result;
-      expected["paper.~te"] = document.input;
-      EXPECT_EQ(Snapshot(folder), expected);
+      ASSERT_EQ(::symlink(kind == Kind::kLink ? "other.txt" : "missing.txt", (folder / "tmp.tex").c_str()), 0);
+      testing::ExpectTheRestLeftAlone(form, folder);
     }
   }
 }

@@ -128,17 +128,12 @@ TEST(ConversionFrame, TheUsersTmpTexIsLeftAlone) {
   for (const bool locked : {false, true}) {
     for (const Form form : kForms) {
       SCOPED_TRACE(std::string(FormName(form)) + (locked ? ", locked" : ""));
-      const Document document = DocumentFor(form);
       TempFolder folder;
-      folder.Write("paper.tex", document.input);
+      folder.Write("paper.tex", DocumentFor(form).input);
       folder.Write("tmp.tex", "the user's scratch file");
       File holder;
       if (locked) holder = OpenDocumentFile(folder / "tmp.tex");
-      auto expected = Snapshot(folder);
-      testing::Convert(form, folder / "paper.tex");
-      expected["paper.tex"] = document.result;
-      expected["paper.~te"] = document.input;
-      EXPECT_EQ(Snapshot(folder), expected);
+      testing::ExpectTheRestLeftAlone(form, folder);
     }
   }
 }

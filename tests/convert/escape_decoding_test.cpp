@@ -1,4 +1,4 @@
-#include "convert/escape_decoding.h"
+#include "convert/passes/escape_decoding.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <tuple>
 
 #include <kirlat/convert.h>
-#include "convert/byte_blocks.h"
-#include "convert/decoded_text.h"
+#include "convert/passes/byte_blocks.h"
+#include "convert/passes/decoded_text.h"
 #include "tests/convert/frame_checks.h"
 #include "tests/convert/code_page_passes.h"
 #include "tests/convert/pass_runner.h"
@@ -193,11 +193,14 @@ WayResult DecodedOneWay(const std::string& text, int codePage, bool portable, st
             return;
           }
           std::string piece(room, '\0');
-          for (std::size_t written; (written = codePage == kUtf8CodePage
-                                                   ? DecodeEscapesToUtf8Into(in, piece.data(), room, summary)
-                                                   : DecodeEscapesInto(in, piece.data(), room,
-                                                                       CodePage::ForNumber(codePage), summary)) != 0;)
+          for (std::size_t written;;) {
+            DecodingRoom memory{piece.data(), piece.data() + room};
+            written = codePage == kUtf8CodePage
+                          ? DecodeEscapesToUtf8Into(in, memory, summary)
+                          : DecodeEscapesInto(in, memory, CodePage::ForNumber(codePage), summary);
+            if (written == 0) break;
             out.PutText(std::string_view(piece.data(), written));
+          }
         },
         text);
   } catch (const RefusedFileError& error) {  // no such character in UTF-8, or the end-of-text mark
@@ -275,16 +278,61 @@ TEST(DecodeEscapes, IntoMemoryAsTheWholePass) {
       DecodingSummary summary;
       std::string decoded(room, '\0');
       std::string result;
-      for (std::size_t written; (written = codePage == kUtf8CodePage
-                                               ? DecodeEscapesToUtf8Into(input, decoded.data(), room, summary)
-                                               : DecodeEscapesInto(input, decoded.data(), room,
-                                                                   CodePage::ForNumber(codePage), summary)) != 0;)
+      for (std::size_t written;;) {
+        DecodingRoom memory{decoded.data(), decoded.data() + room};
+        written = codePage == kUtf8CodePage
+                      ? DecodeEscapesToUtf8Into(input, memory, summary)
+                      : DecodeEscapesInto(input, memory, CodePage::ForNumber(codePage), summary);
+        if (written == 0) break;
+        EXPECT_EQ(memory.at, decoded.data() + written);
         result.append(decoded, 0, written);
+      }
       EXPECT_TRUE(result == whole) << codePage << ", room " << room;
       EXPECT_EQ(summary.escapes, escapes) << codePage << ", room " << room;
       EXPECT_TRUE(summary.plainHighBytes);
     }
   }
+}
+
+// Into memory, an escape that stops the pass leaves the text decoded before it counted in the
+// room, up to the escape, wherever in the room and in a run of plain text or escapes it comes: the
+// merge reads that text as a stream's output.
+TEST(DecodeEscapes, IntoMemoryAFailureLeavesTheTextBeforeItCounted) {
+  struct Failing {
+    int codePage;
+    const char* escape;
+  };
+  const Failing failing[] = {{1251, "\\UNICODE{0x4g0}"}, {kUtf8CodePage, "\\UNICODE{0xD800}"}, {1251, "\\UNICODE{0x01A}"}};
+  for (const Failing& f : failing)
+    for (std::size_t at = 0; at < 90; at += 7) {
+      const std::string before = std::string(at, 'a') + "\\UNICODE{0x430} b\r\n" + std::string(at % 5, 'c');
+      const std::string text = before + f.escape + " after";
+      const std::string expected = Decoded(f.codePage, before);
+      std::string room(64, '\0');
+      std::string result;
+      std::size_t read = 0;
+      TextInput input([&](char* buffer, std::size_t size) {
+        const std::size_t count = std::min(size, text.size() - read);
+        text.copy(buffer, count, read);
+        read += count;
+        return count;
+      });
+      DecodingSummary summary;
+      DecodingRoom memory{room.data(), room.data() + room.size()};
+      try {
+        for (;;) {
+          memory.at = room.data();
+          const std::size_t written = f.codePage == kUtf8CodePage
+                                          ? DecodeEscapesToUtf8Into(input, memory, summary)
+                                          : DecodeEscapesInto(input, memory, CodePage::ForNumber(f.codePage), summary);
+          ASSERT_NE(written, 0u) << "the text ended past the escape";
+          result.append(room.data(), written);
+        }
+      } catch (const std::runtime_error&) {
+        result.append(room.data(), memory.at);
+      }
+      EXPECT_EQ(result, expected) << f.escape << " after " << at;
+    }
 }
 
 struct FailureCase {

@@ -1,8 +1,8 @@
-#include "convert/escape_encoding.h"
+#include "convert/passes/escape_encoding.h"
 
 #include <gtest/gtest.h>
 
-#include "convert/code_pages.h"
+#include "convert/passes/code_pages.h"
 
 #include <cstdio>
 #include <string>

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <iostream>
 #include <string>
@@ -23,8 +24,9 @@ namespace {
 using testing::Form;
 using testing::TempFolder;
 
-// Fails the call with the given number (counted from 0, over all kinds and paths) with an error
-// that suits its kind, and counts the calls it sees.
+// Fails the call with the given number (counted from 0, over all kinds and paths, and over both
+// threads of a conversion that decodes beside its merge) with an error that suits its kind, and
+// counts the calls it sees.
 class NthCallFails : public SystemCallObserver {
  public:
   NthCallFails(std::size_t failing, bool interrupt) : failing_(failing), interrupt_(interrupt) {
@@ -45,7 +47,7 @@ class NthCallFails : public SystemCallObserver {
  private:
   std::size_t failing_;
   bool interrupt_;
-  std::size_t seen_ = 0;
+  std::atomic<std::size_t> seen_ = 0;
   SystemCall failedCall_ = SystemCall::kOpen;
 };
 
@@ -171,10 +173,13 @@ INSTANTIATE_TEST_SUITE_P(Conversions, EveryCallFails,
                                            SweepCase{"FromSwPlainLarge", Form::kFromSWPlain, true, 200 << 10},
                                            SweepCase{"FromSwMergingSmall", Form::kFromSWMerge, true, 100},
                                            SweepCase{"FromSwMergingLarge", Form::kFromSWMerge, true, 200 << 10},
+                                           // Long enough for the decoding to go on beside the merge.
+                                           SweepCase{"FromSwMergingTwoThreads", Form::kFromSWMerge, true, 3 << 20},
                                            SweepCase{"ToSwSmall", Form::kToSW, false, 100},
                                            SweepCase{"ToSwLarge", Form::kToSW, false, 200 << 10},
                                            SweepCase{"FromSwMergingUtf8Small", Form::kFromSWMergeUtf8, true, 100},
                                            SweepCase{"FromSwMergingUtf8Large", Form::kFromSWMergeUtf8, true, 200 << 10},
+                                           SweepCase{"FromSwMergingUtf8TwoThreads", Form::kFromSWMergeUtf8, true, 3 << 20},
                                            SweepCase{"ToSwUtf8Small", Form::kToSWUtf8, false, 100},
                                            SweepCase{"ToSwUtf8Large", Form::kToSWUtf8, false, 200 << 10}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "convert/files/file_names.h"
-#include "convert/text_output.h"
+#include "convert/text/text_output.h"
 #include "frame_checks.h"
 #include "tests/support/documents.h"
 #include "system_call_script.h"

@@ -19,7 +19,7 @@
 
 #include <kirlat/convert.h>
 
-#include "convert/line_counting.h"
+#include "convert/text/line_counting.h"
 
 #include "tests/support/documents.h"
 #include "tests/support/temp_folder.h"
@@ -136,33 +136,41 @@ TEST(Filters, GiveWhatTheConversionsInPlaceGive) {
   }
 }
 
+// The text before a failure may be decoded on the merge's own thread, or, for a longer one, beside
+// it; the failure's line is counted either way, though a stream cannot be read again.
+const std::size_t kTextsBefore[] = {300 << 10, 3 << 20};
+
 TEST(Filters, AFailureLeavesTheConvertedTextBeforeIt) {
-  const std::string before = SwText(300 << 10);
-  const std::string input = before + "x\\UNICODE{0x4g0} and more\r\n" + SwText(300 << 10);
-  for (const bool merge : {false, true}) {
-    SCOPED_TRACE(merge ? "merging" : "not merging");
-    const Filtered filtered = RunFilter([&](int i, int o) { FilterFromSW(1251, merge, i, o); }, input);
-    LineCounter lines;
-    lines.Pass(before);
-    EXPECT_EQ(filtered.message, "Line " + std::to_string(lines.CurrentLine()) + ": '$4g0' is not a valid integer value");
-    const std::string expected =
-        ConvertedInPlace([&](const std::string& p) { ConvertFromSW(1251, merge, p); }, before + "x");
-    // Merging, the last line before the failure may still have been joined with what followed.
-    const std::string stable = merge ? expected.substr(0, expected.rfind("\r\n", expected.size() - 3)) : expected;
-    EXPECT_TRUE(filtered.output.starts_with(stable)) << filtered.output.size() << " bytes";
-    EXPECT_LE(filtered.output.size(), expected.size() + 2);
+  for (const std::size_t size : kTextsBefore) {
+    const std::string before = SwText(size);
+    const std::string input = before + "x\\UNICODE{0x4g0} and more\r\n" + SwText(300 << 10);
+    for (const bool merge : {false, true}) {
+      SCOPED_TRACE(std::string(merge ? "merging" : "not merging") + " after " + std::to_string(size) + " bytes");
+      const Filtered filtered = RunFilter([&](int i, int o) { FilterFromSW(1251, merge, i, o); }, input);
+      LineCounter lines;
+      lines.Pass(before);
+      EXPECT_EQ(filtered.message,
+                "Line " + std::to_string(lines.CurrentLine()) + ": '$4g0' is not a valid integer value");
+      const std::string expected =
+          ConvertedInPlace([&](const std::string& p) { ConvertFromSW(1251, merge, p); }, before + "x");
+      // Merging, the last line before the failure may still have been joined with what followed.
+      const std::string stable = merge ? expected.substr(0, expected.rfind("\r\n", expected.size() - 3)) : expected;
+      EXPECT_TRUE(filtered.output.starts_with(stable)) << filtered.output.size() << " bytes";
+      EXPECT_LE(filtered.output.size(), expected.size() + 2);
+    }
   }
 }
 
-// A stream cannot be read again, but the line of an escape of no character is counted all the same.
 TEST(Filters, AnEscapeOfNoCharacterNamesItsLine) {
-  const std::string before = SwText(300 << 10);
-  const std::size_t lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-  const std::string input = before + "x\\UNICODE{0xD800} and more\r\n" + SwText(300 << 10);
-  for (const bool merge : {false, true}) {
-    SCOPED_TRACE(merge ? "merging" : "not merging");
-    const Filtered filtered = RunFilter([&](int i, int o) { FilterFromSW(kUtf8CodePage, merge, i, o); }, input);
-    EXPECT_EQ(filtered.message, "Line " + std::to_string(lines + 1) + ": \\UNICODE{0xD800} names no character");
+  for (const std::size_t size : kTextsBefore) {
+    const std::string before = SwText(size);
+    const std::size_t lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::string input = before + "x\\UNICODE{0xD800} and more\r\n" + SwText(300 << 10);
+    for (const bool merge : {false, true}) {
+      SCOPED_TRACE(std::string(merge ? "merging" : "not merging") + " after " + std::to_string(size) + " bytes");
+      const Filtered filtered = RunFilter([&](int i, int o) { FilterFromSW(kUtf8CodePage, merge, i, o); }, input);
+      EXPECT_EQ(filtered.message, "Line " + std::to_string(lines + 1) + ": \\UNICODE{0xD800} names no character");
+    }
   }
 }
 

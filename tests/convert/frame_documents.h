@@ -35,4 +35,15 @@ inline Document DocumentFor(Form form) {
 }
 
 
+// Converts paper.tex, which holds the form's document, in the folder: it ends holding the result,
+// its backup the document, and everything else in the folder as it was.
+inline void ExpectTheRestLeftAlone(Form form, const TempFolder& folder) {
+  const Document document = DocumentFor(form);
+  auto expected = Snapshot(folder);
+  Convert(form, folder / "paper.tex");
+  expected["paper.tex"] = document.result;
+  expected["paper.~te"] = document.input;
+  EXPECT_EQ(Snapshot(folder), expected);
+}
+
 }  // namespace kirlat::testing

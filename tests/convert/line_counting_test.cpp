@@ -1,4 +1,4 @@
-#include "convert/line_counting.h"
+#include "convert/text/line_counting.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "convert/byte_blocks.h"
-#include "convert/short_line_merging.h"
-#include "convert/text_input.h"
-#include "convert/text_output.h"
+#include "convert/passes/byte_blocks.h"
+#include "convert/passes/short_line_merging.h"
+#include "convert/text/text_input.h"
+#include "convert/text/text_output.h"
 #include "tests/convert/tex_reading.h"
 #include "tests/support/shown_bytes.h"
 #include "tests/support/text_lines.h"

@@ -7,8 +7,8 @@
 
 #include "convert/files/file.h"
 #include "tests/support/shown_bytes.h"
-#include "convert/text_input.h"
-#include "convert/text_output.h"
+#include "convert/text/text_input.h"
+#include "convert/text/text_output.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat::testing {

@@ -1,15 +1,15 @@
 // The block-wise ways of copying plain text must copy what the byte-at-a-time way copies, stop at
 // the same backslash and see the same bytes above 0x7F, wherever in a block those stand.
 
-#include "convert/plain_run_copying.h"
+#include "convert/passes/plain_run_copying.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "convert/code_pages.h"
-#include "convert/escape_decoding.h"
+#include "convert/passes/code_pages.h"
+#include "convert/passes/escape_decoding.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/support/documents.h"
 

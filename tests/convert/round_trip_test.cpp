@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include <kirlat/convert.h>
-#include "convert/escape_decoding.h"
-#include "convert/escape_encoding.h"
-#include "convert/utf8_sequences.h"
+#include "convert/passes/escape_decoding.h"
+#include "convert/passes/escape_encoding.h"
+#include "convert/passes/utf8_sequences.h"
 #include "tests/convert/code_page_passes.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/support/documents.h"

@@ -1,4 +1,4 @@
-#include "convert/short_line_merging.h"
+#include "convert/passes/short_line_merging.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "convert/code_pages.h"
-#include "convert/utf8_sequences.h"
+#include "convert/passes/code_pages.h"
+#include "convert/passes/utf8_sequences.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/convert/tex_reading.h"
 

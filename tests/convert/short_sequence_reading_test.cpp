@@ -1,7 +1,7 @@
 // Reading blocks of sequences of one to three bytes at once must encode what reading sequence by
 // sequence encodes, and refuse the same texts at the same byte, whatever stands where in a block.
 
-#include "convert/short_sequence_reading.h"
+#include "convert/passes/short_sequence_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include <kirlat/convert.h>
-#include "convert/escape_encoding.h"
-#include "convert/utf8_sequences.h"
+#include "convert/passes/escape_encoding.h"
+#include "convert/passes/utf8_sequences.h"
 #include "tests/convert/pass_runner.h"
 
 namespace kirlat {

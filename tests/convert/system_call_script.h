@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <string>
@@ -25,7 +26,8 @@ struct CallFailure {
 };
 
 // Watches the file layer for as long as it lives: records every system call in order, and makes
-// at most one chosen call fail with a chosen errno.
+// at most one chosen call fail with a chosen errno. The calls of a conversion's two threads are
+// taken one at a time.
 class SystemCallScript : public SystemCallObserver {
  public:
   explicit SystemCallScript(std::optional<CallFailure> failure = std::nullopt) : failure_(std::move(failure)) {
@@ -42,6 +44,7 @@ class SystemCallScript : public SystemCallObserver {
   void OnEachCall(std::function<void(SystemCall, const std::string&)> hook) { hook_ = std::move(hook); }
 
   int BeforeCall(SystemCall call, const std::string& path) override {
+    const std::lock_guard lock(mutex_);
     calls_.push_back({call, path});
     if (hook_) hook_(call, path);
     if (always_ && always_->first == call) return always_->second;
@@ -70,6 +73,7 @@ class SystemCallScript : public SystemCallObserver {
   }
 
  private:
+  std::mutex mutex_;
   std::optional<CallFailure> failure_;
   std::optional<std::pair<SystemCall, int>> always_;
   std::function<void(SystemCall, const std::string&)> hook_;

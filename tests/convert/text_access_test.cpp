@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "convert/files/file.h"
-#include "convert/text_input.h"
-#include "convert/text_output.h"
+#include "convert/text/text_input.h"
+#include "convert/text/text_output.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "convert/verbatim_environments.h"
+#include "convert/passes/verbatim_environments.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "convert/utf8_sequences.h"
+#include "convert/passes/utf8_sequences.h"
 #include "tests/support/child_process.h"
 #include "tests/support/documents.h"
 #include "tests/support/temp_folder.h"

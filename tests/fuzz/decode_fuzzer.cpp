@@ -1,9 +1,9 @@
 // The decoding pass on any bytes, into each code page, into a file or into memory a small room at a
 // time as the merge reads it (so that the ends of the pieces fall everywhere), both ways of looking
 // at the text (in blocks, and a byte at a time as on a processor without SSE2): no crash, no
-// sanitizer report, never more bytes out than in, UTF-8 too; and both ways write the same text,
-// count the same escapes, plain bytes above 0x7F and lost characters, and stop with the same
-// message.
+// sanitizer report, never more bytes out than in, UTF-8 too; both ways write the same text, count
+// the same escapes, plain bytes above 0x7F and lost characters, and stop with the same message;
+// and into memory the text, up to a failure too, is the one written into a file.
 
 #include <fcntl.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <tuple>
 
-#include "convert/byte_blocks.h"
-#include "convert/escape_decoding.h"
+#include "convert/passes/byte_blocks.h"
+#include "convert/passes/escape_decoding.h"
 #include "tests/fuzz/memory_text.h"
 
 namespace {
@@ -52,16 +52,23 @@ void DecodeIntoFile(TextInput& input, int codePage, Decoded& decoded) {
   decoded.text = out.Content();
 }
 
-// Into memory, `room` bytes at a time; what the failing call made is lost, as the merge loses it.
+// Into memory, `room` bytes at a time; what the failing call made before the failure is counted in
+// its room, and kept, as the merge reads it.
 void DecodeIntoMemory(TextInput& input, int codePage, std::size_t room, Decoded& decoded) {
   std::string piece(room, '\0');
   for (;;) {
-    const std::size_t written =
-        codePage == kUtf8CodePage
-            ? DecodeEscapesToUtf8Into(input, piece.data(), room, decoded.summary)
-            : DecodeEscapesInto(input, piece.data(), room, CodePage::ForNumber(codePage), decoded.summary);
-    if (written == 0) return;
-    decoded.text.append(piece, 0, written);
+    DecodingRoom memory{piece.data(), piece.data() + room};
+    try {
+      const std::size_t written =
+          codePage == kUtf8CodePage
+              ? DecodeEscapesToUtf8Into(input, memory, decoded.summary)
+              : DecodeEscapesInto(input, memory, CodePage::ForNumber(codePage), decoded.summary);
+      if (written == 0) return;
+    } catch (const std::exception&) {
+      decoded.text.append(piece.data(), memory.at);
+      throw;
+    }
+    decoded.text.append(piece.data(), memory.at);
   }
 }
 
@@ -100,5 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Each escape becomes one byte and every other byte is copied: the result is never longer.
   if (inBlocks.text.size() > fuzzing::TextOf(data + 1, size - 1).size()) std::abort();
   if (!Same(inBlocks, DecodeOneWay(bytes, codePage, room, true))) std::abort();
+  // Into memory, the text and the failure are the file's, up to the failing escape.
+  if (room != 0) {
+    const Decoded inAFile = DecodeOneWay(bytes, codePage, 0, false);
+    if (std::tie(inBlocks.text, inBlocks.failure) != std::tie(inAFile.text, inAFile.failure)) std::abort();
+  }
   return 0;
 }

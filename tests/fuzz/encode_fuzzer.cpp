@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "convert/escape_decoding.h"
-#include "convert/escape_encoding.h"
+#include "convert/passes/escape_decoding.h"
+#include "convert/passes/escape_encoding.h"
 #include "tests/fuzz/memory_text.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "convert/short_line_merging.h"
-#include "convert/verbatim_environments.h"
+#include "convert/passes/short_line_merging.h"
+#include "convert/passes/verbatim_environments.h"
 #include "tests/fuzz/memory_text.h"
 #include "tests/support/text_lines.h"
 

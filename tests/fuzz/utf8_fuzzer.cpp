@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "convert/escape_decoding.h"
-#include "convert/escape_encoding.h"
+#include "convert/passes/escape_decoding.h"
+#include "convert/passes/escape_encoding.h"
 #include "tests/fuzz/memory_text.h"
 
 namespace {

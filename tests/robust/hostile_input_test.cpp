@@ -294,6 +294,66 @@ TEST(HostileInput, AFileSizeLimitIsError112AndKeepsTheDocument) {
   ExpectDiskFullLosesNothing(folder.Path(), options);
 }
 
+// ---- Too little memory ----------------------------------------------------------------------
+
+constexpr long long kAddressSpaceStep = 512 << 10;
+
+// The least address space, in steps of kAddressSpaceStep, in which the program starts at all.
+long long LeastAddressSpaceToStart() {
+  for (long long limit = kAddressSpaceStep; limit < (256 << 20); limit += kAddressSpaceStep) {
+    ChildOptions options;
+    options.addressSpaceLimit = limit;
+    if (RunChild({KIRLAT_PROGRAM, "--version"}, options).Succeeded()) return limit;
+  }
+  ADD_FAILURE() << "the program never started";
+  return 0;
+}
+
+// Under any limit of address space in which the program starts, a conversion with merging succeeds,
+// or ends with I/O error 8, the document as it was and beside it at most the text decoded before
+// the failure; a filter's output is then the converted text before it. The limits pass through
+// those in which the buffers can be had but the decoding's thread cannot have its stack (8 MiB of
+// address space, the most that a conversion asks for at once).
+TEST(HostileInput, TooLittleMemoryIsError8AndKeepsTheDocument) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' run-time needs more address space than any limit here";
+  const long long least = LeastAddressSpaceToStart();
+  const std::string document = SwDocument(4 << 20, 4);  // long enough to be decoded beside the merge
+  const std::string converted = ConvertedAlone(FromSwMerging(), document);
+  const std::string decoded = ConvertedAlone(FromSwPlain(), document);
+  int failed = 0, succeeded = 0;
+  for (long long limit = least; limit <= least + (24 << 20); limit += kAddressSpaceStep) {
+    SCOPED_TRACE("address space " + std::to_string(limit >> 10) + " KiB");
+    TempFolder folder;
+    folder.Write("paper.tex", document);
+    ChildOptions options;
+    options.addressSpaceLimit = limit;
+    const ChildResult inPlace = RunIn(folder.Path(), FromSwMerging().On("paper.tex"), options);
+    if (inPlace.Succeeded()) {
+      ++succeeded;
+      EXPECT_EQ(folder.Read("paper.tex"), converted);
+      EXPECT_EQ(folder.Read("paper.~te"), document);
+    } else {
+      ++failed;
+      EXPECT_EQ(FailureOf(inPlace), "kirlat: paper.tex: I/O error 8. Not enough memory.\n");
+      EXPECT_EQ(folder.Read("paper.tex"), document);
+      for (const auto& name : folder.Names()) EXPECT_TRUE(name == "paper.tex" || name == "tmp.tex") << name;
+      if (folder.Exists("tmp.tex")) {
+        EXPECT_TRUE(decoded.starts_with(folder.Read("tmp.tex")));
+      }
+    }
+    options.input = document;
+    const ChildResult filtered = RunIn(folder.Path(), {KIRLAT_PROGRAM, "fromsw", "1251", "-"}, options);
+    if (filtered.Succeeded()) {
+      EXPECT_TRUE(filtered.output == converted);
+    } else {
+      EXPECT_EQ(FailureOf(filtered), "kirlat: -: I/O error 8. Not enough memory.\n");
+      EXPECT_TRUE(converted.starts_with(filtered.output));
+    }
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(succeeded, 0);
+}
+
 // ---- A 200 MB line --------------------------------------------------------------------------
 
 constexpr std::size_t kLineSize = 200 << 20;

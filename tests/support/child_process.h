@@ -16,6 +16,7 @@ struct ChildOptions {
   std::string folder = ".";                   // the child's current folder
   bool unprivileged = false;                  // as user and group 65534 (nobody), when we are root
   std::optional<long long> fileSizeLimit;     // RLIMIT_FSIZE, with SIGXFSZ as the child leaves it
+  std::optional<long long> addressSpaceLimit; // RLIMIT_AS, in bytes
   bool traced = false;                        // stopped at its first instruction, for SyscallTracer
   std::vector<std::string> environment;       // "NAME=value" entries added to ours
   std::optional<std::string> input;           // what the child reads on stdin

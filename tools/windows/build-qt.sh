@@ -53,9 +53,11 @@ options=(
   # OpenGL stays: without it the Windows platform plugin does not build.
 )
 
+install_options=(--strip)
+
 # What the prefix was built from and how; a prefix whose stamp differs is built again. The toolchain
 # counts (its flags are in every DLL), the way its tests run under Wine does not.
-stamp="qtbase $version for x86_64-w64-mingw32, $(cat "$windows_toolchain" <(printf '%s\n' "${options[@]}") |
+stamp="qtbase $version for x86_64-w64-mingw32, $(cat "$windows_toolchain" <(printf '%s\n' "${options[@]}" "${install_options[@]}") |
                                                  sha256sum | cut -c1-16)"
 if [[ -f $prefix/kirlat-qt.stamp && $(<"$prefix/kirlat-qt.stamp") == "$stamp" ]]; then
   exit 0
@@ -102,6 +104,7 @@ time {
     { grep -E -A12 '^FAILED|error:' "${logs[1]}" | head -80 >&2; exit 1; }
 }
 rm -rf "$prefix"
-cmake --install "$build_dir" >/dev/null
+# Stripped of their symbol tables, the DLLs and plugins are half the size, for the zip as for Wine.
+cmake --install "$build_dir" "${install_options[@]}" >/dev/null
 echo "$stamp" >"$prefix/kirlat-qt.stamp"
 rm -f "${logs[@]}"

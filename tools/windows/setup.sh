@@ -36,19 +36,12 @@ windows_packages+=(qt6-translations-l10n)
 # The installer (makensis, with its x64 stubs), and unzip for the zip's test (CMake makes the zip).
 windows_packages+=(nsis unzip)
 
-# Installs those of the given Debian packages that are missing; a second call installs nothing.
-# The same as tools/setup.sh's, which runs the Linux build when it is sourced.
+source "$root/tools/install_missing.sh"
+
+# Installs what the Windows build needs and is missing, or the packages given.
 windows_install_missing() {
   (($#)) || set -- "${windows_packages[@]}"
-  local missing=() p
-  for p in "$@"; do
-    [[ $(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null) == installed ]] || missing+=("$p")
-  done
-  ((${#missing[@]})) || return 0
-  echo "installing: ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  install_missing "$@"
 }
 
 # GoogleTest for Windows, built once from Debian's source into $windows_gtest: static libraries

@@ -18,9 +18,10 @@
 # - QT_QPA_FONTDIR, unless given: DejaVu's fonts for the offscreen platform, which has none else;
 # - every QT_ variable (QT_QPA_PLATFORM, say) also as WINEQT_: Wine passes no QT_ variable of the
 #   Linux side to a Windows program, and passes WINEQT_X as QT_X.
-# When the prefix or its wineserver is missing (a plain ctest, not windows.sh), both are made
-# here first, detached from this program's pipes: a wineserver or wineboot that a test's own wine
-# started would hold the test's stdout open, and ctest would wait for it.
+# When no wineserver runs for the prefix (a plain ctest, not windows.sh), one is started here and
+# the prefix booted (made, the first time), detached from this program's pipes: Wine's own processes
+# (services.exe and the rest) that the test's own wine would start keep its stderr open as long as
+# the server lives, and ctest would wait for them (windows_wine_ready in setup.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tools/windows/setup.sh"

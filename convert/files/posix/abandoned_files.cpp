@@ -12,7 +12,7 @@ void RemoveIfAbandoned(const std::string& path) {
   int error;
   File file = posix::TryOpen(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0, error);
   if (!file.IsOpen() || posix::TryLock(file, true) != 0) return;
-  if (NameLeadsTo(path, file.Status(), false)) DeleteFile(path);
+  if (NameLeadsTo(path, file.Status(), false)) RemoveName(path);
 }
 
 }  // namespace kirlat

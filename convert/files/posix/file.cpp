@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <pthread.h>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,26 +20,7 @@ namespace kirlat {
 using posix::Checked;
 using posix::ErrorOf;
 
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      path_(std::move(other.path_)),
-      written_(std::exchange(other.written_, 0)),
-      writtenBack_(std::exchange(other.writtenBack_, 0)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    if (IsOpen()) ::close(handle_);
-    handle_ = std::exchange(other.handle_, kNoHandle);
-    path_ = std::move(other.path_);
-    written_ = std::exchange(other.written_, 0);
-    writtenBack_ = std::exchange(other.writtenBack_, 0);
-  }
-  return *this;
-}
-
-File::~File() {
-  if (IsOpen()) ::close(handle_);
-}
+void File::Release(NativeHandle handle) noexcept { ::close(handle); }
 
 File File::OpenToRead(const std::string& path) { return posix::Open(path, O_RDONLY); }
 
@@ -53,12 +32,6 @@ File File::Duplicate(int descriptor, const std::string& name) {
       Checked(SystemCall::kOpen, name, [&] { return ::fcntl(descriptor, F_DUPFD_CLOEXEC, 3); });
   if (copy < 0) ThrowIoError(errno, name);
   return File(copy, name);
-}
-
-std::pair<File, File> File::Pipe(const std::string& name) {
-  int ends[2];
-  if (ErrorOf(SystemCall::kOpen, name, [&] { return ::pipe2(ends, O_CLOEXEC); }) != 0) ThrowIoError(errno, name);
-  return {File(ends[0], name), File(ends[1], name)};
 }
 
 void File::Fail(int err) const { ThrowIoError(err, path_); }
@@ -119,14 +92,6 @@ void File::Close() {
   }
   // close is not retried on EINTR: on Linux the descriptor is gone whatever it returns.
   if (::close(fd) != 0 && errno != EINTR) Fail(errno);
-}
-
-void FailWritesToBrokenPipesOnThisThread() {
-  // The signal, directed at the thread that wrote, then dies with it; the write fails with EPIPE.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
 namespace posix {

@@ -38,9 +38,9 @@ namespace {
 // For file systems that refuse RENAME_NOREPLACE: a hard link never replaces its target either.
 int LinkThenUnlink(const std::string& from, const std::string& to) {
   if (ErrorOf(SystemCall::kLink, from, [&] { return ::link(from.c_str(), to.c_str()); }) != 0) return -1;
-  if (DeleteFile(from)) return 0;
+  if (RemoveName(from)) return 0;
   const int err = errno;
-  DeleteFile(to);
+  RemoveName(to);
   errno = err;
   return -1;
 }
@@ -62,7 +62,7 @@ void RenameReplacing(const std::string& from, const std::string& to) {
     ThrowIoError(errno, from);
 }
 
-bool DeleteFile(const std::string& path) {
+bool RemoveName(const std::string& path) {
   return ErrorOf(SystemCall::kDelete, path, [&] { return ::unlink(path.c_str()); }) == 0;
 }
 

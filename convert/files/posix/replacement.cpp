@@ -3,9 +3,8 @@
 #include <cerrno>
 
 #include "convert/files/error_numbers.h"
-#include "convert/files/file_system.h"
 #include "convert/files/posix/file_calls.h"
-#include "convert/files/hidden_names.h"
+#include "convert/files/second_names.h"
 
 namespace kirlat {
 
@@ -33,29 +32,12 @@ bool SecondNamesUnsupported(int error) { return error == EPERM || error == EOPNO
 
 }  // namespace
 
-bool KeepAsBackup(File& document, const std::string& backup, const std::string& folder) {
-  DeleteFile(backup);
-  const int error = TryLinkTo(document, backup);
-  if (SecondNamesUnsupported(error)) return false;
-  if (error != EEXIST) {
-    if (error != 0) ThrowIoError(error, backup);
-    return true;
-  }
-  // Another file took the backup's name meanwhile (a file whose backup name is the same, converted
-  // at the same moment): ours goes over it, as the backup of the later conversion.
-  for (int attempt = 1;; ++attempt) {
-    const std::string hidden = HiddenName(folder);
-    const int hiddenError = TryLinkTo(document, hidden);
-    if (hiddenError == EEXIST && attempt < kHiddenNameAttempts) continue;
-    if (hiddenError != 0) ThrowIoError(hiddenError, hidden);
-    try {
-      RenameReplacing(hidden, backup);
-    } catch (...) {
-      DeleteFile(hidden);
-      throw;
-    }
-    return true;
-  }
+SecondName GiveSecondName(File& file, const std::string& name) {
+  const int error = TryLinkTo(file, name);
+  if (error == 0) return SecondName::kGiven;
+  if (error == EEXIST) return SecondName::kTaken;
+  if (SecondNamesUnsupported(error)) return SecondName::kUnsupported;
+  ThrowIoError(error, name);
 }
 
 }  // namespace kirlat

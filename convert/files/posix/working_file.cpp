@@ -34,7 +34,7 @@ File CreateHidden(const std::string& folder, std::string& hiddenName) {
     error = TryLock(file, true);
     if (error == 0 && NameLeadsTo(hiddenName, file.Status(), false)) return file;
     if (error == 0) error = EWOULDBLOCK;
-    DeleteFile(hiddenName);
+    RemoveName(hiddenName);
   }
   hiddenName.clear();
   ThrowIoError(error, folder + "/");
@@ -55,7 +55,7 @@ WorkingFile::WorkingFile(const std::string& folder, const std::string& path) {
 }
 
 WorkingFile::~WorkingFile() {
-  if (!kept_ && !name_.empty()) DeleteFile(name_);
+  if (!kept_ && !name_.empty()) RemoveName(name_);
 }
 
 void WorkingFile::TakeName(const std::string& path) {
@@ -89,16 +89,6 @@ void WorkingFile::Replace(const std::string& path, const std::string& folder, Fi
   }
   RenameReplacing(name_, path);
   name_ = path;
-}
-
-bool WorkingFile::KeepAs(const std::string& path) noexcept {
-  try {
-    TakeName(path);
-    Keep();
-    return true;
-  } catch (...) {
-    return false;
-  }
 }
 
 }  // namespace kirlat

@@ -28,4 +28,6 @@ EndingHeldBack::EndingHeldBack() {
 
 EndingHeldBack::~EndingHeldBack() { --held; }
 
+void LeaveEndingsToOtherThreads() {}
+
 }  // namespace kirlat

@@ -9,9 +9,13 @@ namespace kirlat {
 
 namespace {
 
-// A name that ends in a separator names a folder. Where a file stands in its place ("paper.tex\"),
-// Windows calls the name invalid, as it calls one with a wildcard; Linux says "not a directory".
-bool NamesAFolder(const std::string& path) { return path.ends_with('\\') || path.ends_with('/'); }
+// A name that holds a character no Windows name may hold ('*' and '?' among them: a wildcard that
+// matched nothing reaches the engine as it was typed) names no file; other names Windows refuses
+// go through a file as if it were a folder ("paper.tex/"), and name no folder.
+int InvalidNameNumber(const std::string& path) {
+  return path.find_first_of("*?<>|\"") != std::string::npos ? error_number::kFileNotFound
+                                                             : error_number::kPathNotFound;
+}
 
 // The system's codes are our numbers already; a few say the same as one of those our messages are
 // keyed on, and become it.
@@ -24,8 +28,7 @@ int OurNumber(int code, const std::string& path) {
     case ERROR_FILE_TOO_LARGE: return kDiskFull;
     case ERROR_NO_DATA:                      // the pipe's reader is going
     case ERROR_PIPE_NOT_CONNECTED: return kBrokenPipe;  // or gone
-    case ERROR_INVALID_NAME:  // no file can have it (a wildcard that matched nothing), or a file is no folder
-      return NamesAFolder(path) ? kPathNotFound : kFileNotFound;
+    case ERROR_INVALID_NAME: return InvalidNameNumber(path);
     case ERROR_DIRECTORY: return kPathNotFound;
     case ERROR_NOT_READY: return kIoDevice;
     default: return code;

@@ -17,26 +17,7 @@ using windows::FailLast;
 using windows::HandleOf;
 using windows::NativeOf;
 
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNoHandle)),
-      path_(std::move(other.path_)),
-      written_(std::exchange(other.written_, 0)),
-      writtenBack_(std::exchange(other.writtenBack_, 0)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    if (IsOpen()) ::CloseHandle(HandleOf(*this));
-    handle_ = std::exchange(other.handle_, kNoHandle);
-    path_ = std::move(other.path_);
-    written_ = std::exchange(other.written_, 0);
-    writtenBack_ = std::exchange(other.writtenBack_, 0);
-  }
-  return *this;
-}
-
-File::~File() {
-  if (IsOpen()) ::CloseHandle(HandleOf(*this));
-}
+void File::Release(NativeHandle handle) noexcept { ::CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
 File File::OpenToRead(const std::string& path) {
   const HANDLE handle = CheckedHandle(SystemCall::kOpen, path, [&] {
@@ -70,13 +51,6 @@ File File::Duplicate(int descriptor, const std::string& name) {
       }))
     FailLast(name);
   return File(NativeOf(copy), name);
-}
-
-std::pair<File, File> File::Pipe(const std::string& name) {
-  HANDLE reading = INVALID_HANDLE_VALUE, writing = INVALID_HANDLE_VALUE;
-  if (!Checked(SystemCall::kOpen, name, [&] { return ::CreatePipe(&reading, &writing, nullptr, 0) != 0; }))
-    FailLast(name);
-  return {File(NativeOf(reading), name), File(NativeOf(writing), name)};
 }
 
 void File::Fail(int error) const { ThrowIoError(error, path_); }
@@ -212,8 +186,5 @@ void File::Close() {
   if (!made) ::CloseHandle(handle);  // the seam failed it: the handle is still there to release
   if (!closed) Fail(static_cast<int>(error));
 }
-
-// A write into a pipe whose reader has gone fails on Windows with ERROR_NO_DATA; there is no signal.
-void FailWritesToBrokenPipesOnThisThread() {}
 
 }  // namespace kirlat

@@ -57,7 +57,7 @@ void RenameReplacing(const std::string& from, const std::string& to) {
     FailLast(from);
 }
 
-bool DeleteFile(const std::string& path) {
+bool RemoveName(const std::string& path) {
   return Checked(SystemCall::kDelete, path, [&] { return ::DeleteFileW(WidePath(path).c_str()) != 0; });
 }
 

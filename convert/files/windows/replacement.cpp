@@ -5,8 +5,7 @@
 #include <aclapi.h>
 
 #include "convert/files/error_numbers.h"
-#include "convert/files/file_system.h"
-#include "convert/files/hidden_names.h"
+#include "convert/files/second_names.h"
 #include "convert/files/windows/win32.h"
 
 namespace kirlat {
@@ -103,12 +102,6 @@ bool SecondNamesUnsupported(DWORD error) {
   return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED || error == ERROR_TOO_MANY_LINKS;
 }
 
-bool LinkTo(const File& document, const std::string& name) {
-  return Checked(SystemCall::kLink, name, [&] {
-    return ::CreateHardLinkW(windows::WidePath(name).c_str(), windows::WidePath(document.Path()).c_str(), nullptr) != 0;
-  });
-}
-
 }  // namespace
 
 void TakeAccessOf(File& result, const File& document) {
@@ -116,28 +109,15 @@ void TakeAccessOf(File& result, const File& document) {
   TakeAttributesOf(result, document);
 }
 
-bool KeepAsBackup(File& document, const std::string& backup, const std::string& folder) {
-  DeleteFile(backup);
-  if (LinkTo(document, backup)) return true;
+SecondName GiveSecondName(File& file, const std::string& name) {
+  if (Checked(SystemCall::kLink, name, [&] {
+        return ::CreateHardLinkW(windows::WidePath(name).c_str(), windows::WidePath(file.Path()).c_str(), nullptr) != 0;
+      }))
+    return SecondName::kGiven;
   const DWORD error = ::GetLastError();
-  if (SecondNamesUnsupported(error)) return false;
-  if (error != ERROR_ALREADY_EXISTS) ThrowIoError(static_cast<int>(error), backup);
-  // Another file took the backup's name meanwhile (a file whose backup name is the same, converted
-  // at the same moment): ours goes over it, as the backup of the later conversion.
-  for (int attempt = 1;; ++attempt) {
-    const std::string hidden = HiddenName(folder);
-    if (!LinkTo(document, hidden)) {
-      if (::GetLastError() == ERROR_ALREADY_EXISTS && attempt < kHiddenNameAttempts) continue;
-      FailLast(hidden);
-    }
-    try {
-      RenameReplacing(hidden, backup);
-    } catch (...) {
-      DeleteFile(hidden);
-      throw;
-    }
-    return true;
-  }
+  if (error == ERROR_ALREADY_EXISTS) return SecondName::kTaken;
+  if (SecondNamesUnsupported(error)) return SecondName::kUnsupported;
+  ThrowIoError(static_cast<int>(error), name);
 }
 
 }  // namespace kirlat

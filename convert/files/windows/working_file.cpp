@@ -125,14 +125,4 @@ void WorkingFile::Replace(const std::string& path, const std::string&, File& doc
   RenameKept(file_, name_, path, &document);
 }
 
-bool WorkingFile::KeepAs(const std::string& path) noexcept {
-  try {
-    TakeName(path);
-    Keep();
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 }  // namespace kirlat

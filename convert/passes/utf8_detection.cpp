@@ -1,9 +1,9 @@
-#include "utf8_detection.h"
+#include "convert/passes/utf8_detection.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "utf8_sequences.h"
+#include "convert/passes/utf8_sequences.h"
 
 namespace kirlat {
 

@@ -1,4 +1,4 @@
-#include "short_line_merging.h"
+#include "convert/passes/short_line_merging.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "byte_blocks.h"
-#include "control_words.h"
-#include "verbatim_environments.h"
+#include "convert/passes/byte_blocks.h"
+#include "convert/passes/control_words.h"
+#include "convert/passes/verbatim_environments.h"
 
 namespace kirlat {
 

@@ -1,4 +1,4 @@
-#include "text_input.h"
+#include "convert/text/text_input.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "end_mark_warning.h"
+#include "convert/text/end_mark_warning.h"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "code_pages.h"
-#include "include/kirlat/convert.h"
-#include "text_input.h"
-#include "text_output.h"
+#include "convert/passes/code_pages.h"
+#include <kirlat/convert.h>
+#include "convert/text/text_input.h"
+#include "convert/text/text_output.h"
 
 namespace kirlat {
 
@@ -43,12 +43,18 @@ DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePa
 // escape of a surrogate or of a value above 10FFFF stops it with NoSuchCharacterError.
 DecodingSummary DecodeEscapesToUtf8(TextInput& input, TextOutput& output);
 
+// Memory that the passes into memory fill, from `at` up to `end`; `at` moves past each character
+// as it is written, so that the text decoded before a failure is known too.
+struct DecodingRoom {
+  char* at;
+  char* end;
+};
+
 // The same passes into memory, for a pass that reads the decoded text as it is made: each call
-// decodes into the `room` bytes at `out`, more than a character's, until at most a character's are
-// left or the input ends, adding to `summary`, and returns how many it wrote: 0 only once the input
-// has ended.
-std::size_t DecodeEscapesInto(TextInput& input, char* out, std::size_t room, const CodePage& codePage,
+// decodes into `room`, more than a character's bytes, until at most a character's are left or the
+// input ends, adding to `summary`, and returns how many it wrote: 0 only once the input has ended.
+std::size_t DecodeEscapesInto(TextInput& input, DecodingRoom& room, const CodePage& codePage,
                               DecodingSummary& summary);
-std::size_t DecodeEscapesToUtf8Into(TextInput& input, char* out, std::size_t room, DecodingSummary& summary);
+std::size_t DecodeEscapesToUtf8Into(TextInput& input, DecodingRoom& room, DecodingSummary& summary);
 
 }  // namespace kirlat

@@ -1,4 +1,4 @@
-#include "escape_decoding.h"
+#include "convert/passes/escape_decoding.h"
 
 #include <algorithm>
 #include <cassert>
@@ -9,9 +9,9 @@
 #include <optional>
 #include <string_view>
 
-#include "byte_blocks.h"
-#include "plain_run_copying.h"
-#include "utf8_sequences.h"
+#include "convert/passes/byte_blocks.h"
+#include "convert/passes/plain_run_copying.h"
+#include "convert/passes/utf8_sequences.h"
 
 namespace kirlat {
 
@@ -154,27 +154,24 @@ class FileOutput {
 };
 
 // A stretch of memory of a fixed size, which the pass fills and leaves: the reader of the decoded
-// text is given the bytes where it reads them, with no copy between.
+// text is given the bytes where it reads them, with no copy between. The room's start moves with
+// each byte committed, so that a failure leaves the bytes decoded before it counted.
 class MemoryOutput {
  public:
-  MemoryOutput(char* begin, std::size_t room) : begin_(begin), at_(begin), end_(begin + room) {}
+  explicit MemoryOutput(DecodingRoom& room) : room_(room) {}
 
-  std::size_t Room() const { return static_cast<std::size_t>(end_ - at_); }
+  std::size_t Room() const { return static_cast<std::size_t>(room_.end - room_.at); }
   char* Reserve([[maybe_unused]] std::size_t count) {
     assert(count <= Room());
-    return at_;
+    return room_.at;
   }
-  void Commit(std::size_t used) { at_ += used; }
-  void PutChar(char byte) { *at_++ = byte; }
-  // Nothing to write: the reader takes the bytes from memory, and a failure leaves them unread.
+  void Commit(std::size_t used) { room_.at += used; }
+  void PutChar(char byte) { *room_.at++ = byte; }
+  // Nothing to write: the bytes are in memory already, and the room counts them.
   static void Flush() {}
 
-  std::size_t Written() const { return static_cast<std::size_t>(at_ - begin_); }
-
  private:
-  char* const begin_;
-  char* at_;
-  char* const end_;
+  DecodingRoom& room_;
 };
 
 constexpr std::uint32_t kEndOfTextValue = 0x1A;
@@ -498,12 +495,12 @@ DecodingSummary Decode(TextInput& input, TextOutput& output, const Characters& c
 }
 
 template <typename Characters>
-std::size_t DecodeInto(TextInput& input, char* out, std::size_t room, const Characters& characters,
-                       DecodingSummary& summary) {
-  assert(room > Characters::kMaxBytes);
-  MemoryOutput memory(out, room);
+std::size_t DecodeInto(TextInput& input, DecodingRoom& room, const Characters& characters, DecodingSummary& summary) {
+  assert(room.end - room.at > static_cast<std::ptrdiff_t>(Characters::kMaxBytes));
+  char* const start = room.at;
+  MemoryOutput memory(room);
   DecodeWhileThereIsRoom(input, memory, characters, summary);
-  return memory.Written();
+  return static_cast<std::size_t>(room.at - start);
 }
 
 }  // namespace
@@ -521,15 +518,15 @@ DecodingSummary DecodeEscapes(TextInput& input, TextOutput& output, const CodePa
   return Decode(input, output, CodePageCharacters(codePage));
 }
 
-std::size_t DecodeEscapesInto(TextInput& input, char* out, std::size_t room, const CodePage& codePage,
+std::size_t DecodeEscapesInto(TextInput& input, DecodingRoom& room, const CodePage& codePage,
                               DecodingSummary& summary) {
   input.CountLines();
-  return DecodeInto(input, out, room, CodePageCharacters(codePage), summary);
+  return DecodeInto(input, room, CodePageCharacters(codePage), summary);
 }
 
-std::size_t DecodeEscapesToUtf8Into(TextInput& input, char* out, std::size_t room, DecodingSummary& summary) {
+std::size_t DecodeEscapesToUtf8Into(TextInput& input, DecodingRoom& room, DecodingSummary& summary) {
   input.CountLines();
-  return DecodeInto(input, out, room, Utf8Characters(), summary);
+  return DecodeInto(input, room, Utf8Characters(), summary);
 }
 
 DecodingSummary DecodeEscapesToUtf8(TextInput& input, TextOutput& output) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "short_line_merging.h"
+#include "convert/passes/short_line_merging.h"
 
 namespace kirlat {
 

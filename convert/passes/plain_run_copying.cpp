@@ -1,4 +1,4 @@
-#include "plain_run_copying.h"
+#include "convert/passes/plain_run_copying.h"
 
 #include <bit>
 #include <cstddef>
@@ -8,8 +8,8 @@
 #include <immintrin.h>
 #endif
 
-#include "byte_blocks.h"
-#include "processor_features.h"
+#include "convert/passes/byte_blocks.h"
+#include "convert/passes/processor_features.h"
 
 namespace kirlat {
 

@@ -1,4 +1,4 @@
-#include "verbatim_environments.h"
+#include "convert/passes/verbatim_environments.h"
 
 #include <algorithm>
 #include <array>

@@ -47,6 +47,11 @@ class TextOutput {
     size_ += used;
   }
 
+  // Writes in blocks of kSinkBlockSize from now on, for a pass whose output is a small part of its
+  // input (the merged text is a tenth of the SW document): the buffer's memory that is touched is
+  // then that of a small block. Only before anything has been put.
+  void UseSmallBlocks();
+
   // Writes what is still buffered and makes the data durable: a result is renamed over a user's
   // document only once it is on the disk. The file itself stays open (and locked) for the caller.
   // Only for an output to a file.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "include/kirlat/convert.h"
+#include <kirlat/convert.h>
 
 namespace kirlat {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "convert/files/file.h"
-#include "line_counting.h"
+#include "convert/text/line_counting.h"
 
 namespace kirlat {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "code_pages.h"
-#include "text_input.h"
-#include "text_output.h"
+#include "convert/passes/code_pages.h"
+#include "convert/text/text_input.h"
+#include "convert/text/text_output.h"
 
 namespace kirlat {
 

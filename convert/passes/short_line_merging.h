@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "text_input.h"
-#include "text_output.h"
+#include "convert/text/text_input.h"
+#include "convert/text/text_output.h"
 
 namespace kirlat {
 

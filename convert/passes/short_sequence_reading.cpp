@@ -1,4 +1,4 @@
-#include "short_sequence_reading.h"
+#include "convert/passes/short_sequence_reading.h"
 
 #include <array>
 
@@ -6,7 +6,7 @@
 #include <immintrin.h>
 #endif
 
-#include "processor_features.h"
+#include "convert/passes/processor_features.h"
 
 namespace kirlat {
 

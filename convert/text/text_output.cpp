@@ -1,5 +1,6 @@
-#include "text_output.h"
+#include "convert/text/text_output.h"
 
+#include <cassert>
 #include <cstring>
 #include <utility>
 
@@ -51,6 +52,12 @@ void TextOutput::PutLine(std::string_view text) {
   }
   PutText(text);
   PutText("\r\n");
+}
+
+void TextOutput::UseSmallBlocks() {
+  assert(size_ == 0 && block_ >= kSinkBlockSize);
+  block_ = kSinkBlockSize;
+  capacity_ = block_ + kMaxReserve;
 }
 
 void TextOutput::Close() {

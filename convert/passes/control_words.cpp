@@ -1,9 +1,9 @@
-#include "control_words.h"
+#include "convert/passes/control_words.h"
 
 #include <algorithm>
 #include <array>
 
-#include "utf8_sequences.h"
+#include "convert/passes/utf8_sequences.h"
 
 namespace kirlat {
 

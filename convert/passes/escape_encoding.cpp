@@ -1,4 +1,4 @@
-#include "escape_encoding.h"
+#include "convert/passes/escape_encoding.h"
 
 #include <algorithm>
 #include <array>
@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "include/kirlat/convert.h"
-#include "short_sequence_reading.h"
-#include "utf8_detection.h"
-#include "utf8_sequences.h"
+#include <kirlat/convert.h>
+#include "convert/passes/short_sequence_reading.h"
+#include "convert/passes/utf8_detection.h"
+#include "convert/passes/utf8_sequences.h"
 
 namespace kirlat {
 

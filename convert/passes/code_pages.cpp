@@ -1,4 +1,4 @@
-#include "code_pages.h"
+#include "convert/passes/code_pages.h"
 
 #include <stdexcept>
 #include <string>
