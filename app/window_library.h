@@ -11,6 +11,12 @@ namespace kirlat {
 inline constexpr const char* kWindowEntryPoint = "kirlat_window_main";
 using WindowEntryPoint = int (*)(int count, const char* const* files);
 
+inline int CallWindowEntryPoint(WindowEntryPoint entry, const std::vector<std::string>& files) {
+  std::vector<const char*> names;
+  for (const std::string& file : files) names.push_back(file.c_str());
+  return entry(static_cast<int>(names.size()), names.data());
+}
+
 // Loads the window library, found beside the program (on Linux also in its install place), and
 // runs the window through it with the files. Without a display, or when the library cannot be
 // loaded, says so (no_window.h) and returns exit status 3.

@@ -31,12 +31,6 @@ std::string ProgramFolder() {
   return program.substr(0, program.rfind('/') + 1);
 }
 
-int CallEntryPoint(WindowEntryPoint entry, const std::vector<std::string>& files) {
-  std::vector<const char*> names;
-  for (const std::string& file : files) names.push_back(file.c_str());
-  return entry(static_cast<int>(names.size()), names.data());
-}
-
 }  // namespace
 
 int RunWindowLibrary(const std::vector<std::string>& files) {
@@ -50,7 +44,7 @@ int RunWindowLibrary(const std::vector<std::string>& files) {
       continue;
     }
     if (auto entry = reinterpret_cast<WindowEntryPoint>(::dlsym(library, kWindowEntryPoint)))
-      return CallEntryPoint(entry, files);
+      return CallWindowEntryPoint(entry, files);
     errors += std::string("\n  ") + ::dlerror();
   }
   return ReportNoWindow("cannot load the window library:" + errors);

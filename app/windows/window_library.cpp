@@ -27,12 +27,6 @@ std::wstring ProgramFolder() {
   }
 }
 
-int CallEntryPoint(WindowEntryPoint entry, const std::vector<std::string>& files) {
-  std::vector<const char*> names;
-  for (const std::string& file : files) names.push_back(file.c_str());
-  return entry(static_cast<int>(names.size()), names.data());
-}
-
 }  // namespace
 
 // The library by its full path, and the DLLs it needs in turn (Qt's) from its own folder and the
@@ -44,7 +38,7 @@ int RunWindowLibrary(const std::vector<std::string>& files) {
   const FARPROC entry = library ? ::GetProcAddress(library, kWindowEntryPoint) : nullptr;
   if (!entry)
     return ReportNoWindow("cannot load the window library: " + Utf8Of(path) + ": " + SystemWords(::GetLastError()));
-  return CallEntryPoint(reinterpret_cast<WindowEntryPoint>(reinterpret_cast<void (*)()>(entry)), files);
+  return CallWindowEntryPoint(reinterpret_cast<WindowEntryPoint>(reinterpret_cast<void (*)()>(entry)), files);
 }
 
 }  // namespace kirlat

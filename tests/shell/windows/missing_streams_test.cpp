@@ -9,8 +9,12 @@
 #include <string>
 
 #include "app/windows/utf16.h"
+#include "tests/support/owned_handle.h"
 
 namespace kirlat {
+
+using testing::OwnedHandle;
+
 namespace {
 
 enum class Missing { kInput, kOutput };
@@ -20,34 +24,16 @@ struct Ended {
   std::string errors;
 };
 
-// Our end of a pipe, closed when it goes.
-class Handle {
- public:
-  explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  ~Handle() { Close(); }
-  HANDLE Get() const { return handle_; }
-  HANDLE* Address() { return &handle_; }
-  void Close() {
-    if (handle_) ::CloseHandle(handle_);
-    handle_ = nullptr;
-  }
-
- private:
-  HANDLE handle_;
-};
-
 // The program with `arguments` (quoted as the C run-time splits them), without the missing
 // handle, the other one the NUL device, and its stderr read here. Only the handles meant for it are
 // inheritable: a copy of our end of its pipe would keep the pipe open as long as the program runs.
 Ended RunWithout(Missing missing, const std::wstring& arguments) {
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  Handle errorsRead, errorsWrite;
+  OwnedHandle errorsRead, errorsWrite;
   EXPECT_TRUE(::CreatePipe(errorsRead.Address(), errorsWrite.Address(), &inherited, 0));
   ::SetHandleInformation(errorsRead.Get(), HANDLE_FLAG_INHERIT, 0);
-  const Handle nul(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                                 OPEN_EXISTING, 0, nullptr));
+  const OwnedHandle nul(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                      OPEN_EXISTING, 0, nullptr));
   STARTUPINFOW start{};
   start.cb = sizeof start;
   start.dwFlags = STARTF_USESTDHANDLES;
@@ -60,7 +46,7 @@ Ended RunWithout(Missing missing, const std::wstring& arguments) {
     ADD_FAILURE() << "cannot start " << KIRLAT_PROGRAM;
     return {};
   }
-  const Handle processHandle(process.hProcess), thread(process.hThread);
+  const OwnedHandle processHandle(process.hProcess), thread(process.hThread);
   errorsWrite.Close();
   Ended run{};
   char buffer[4096];

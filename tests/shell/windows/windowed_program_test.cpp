@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/windows/utf16.h"
+#include "tests/support/owned_handle.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/windows_program.h"
 
@@ -16,24 +17,6 @@ namespace kirlat::testing {
 namespace {
 
 const std::string kSw = "\\UNICODE{0x414}\\UNICODE{0x430}\r\n";
-
-// One end of a pipe, closed when it goes.
-class PipeEnd {
- public:
-  explicit PipeEnd(HANDLE handle = nullptr) : handle_(handle) {}
-  PipeEnd(const PipeEnd&) = delete;
-  PipeEnd& operator=(const PipeEnd&) = delete;
-  ~PipeEnd() { Close(); }
-  HANDLE Get() const { return handle_; }
-  HANDLE* Address() { return &handle_; }
-  void Close() {
-    if (handle_) ::CloseHandle(handle_);
-    handle_ = nullptr;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 struct Seen {
   std::optional<DWORD> exitCode;
@@ -56,7 +39,7 @@ Seen RunOnPaper(const char* program, const std::vector<std::wstring>& arguments)
   const TempFolder folder;
   folder.Write("paper.tex", kSw);
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  PipeEnd outputRead, outputWrite, errorsRead, errorsWrite;
+  OwnedHandle outputRead, outputWrite, errorsRead, errorsWrite;
   ::CreatePipe(outputRead.Address(), outputWrite.Address(), &inherited, 0);
   ::CreatePipe(errorsRead.Address(), errorsWrite.Address(), &inherited, 0);
   ::SetHandleInformation(outputRead.Get(), HANDLE_FLAG_INHERIT, 0);
@@ -64,7 +47,7 @@ Seen RunOnPaper(const char* program, const std::vector<std::wstring>& arguments)
   std::vector<std::wstring> words{Utf16Of(program)};
   for (const std::wstring& argument : arguments)
     words.push_back(argument == L"FOLDER" ? PathOf(folder.Path()).make_preferred().wstring() + L"\\paper.tex" : argument);
-  PipeEnd empty(
+  OwnedHandle empty(
       ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr));
   WindowsProgram run(CommandLineOf(words), {empty.Get(), outputWrite.Get(), errorsWrite.Get()});
   outputWrite.Close();
