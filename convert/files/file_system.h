@@ -16,7 +16,10 @@ std::optional<FileStatus> StatusOf(const std::string& path, bool followLinks);
 
 // Whether `path` names the file described by `file`: the question after every step that another
 // process could have raced, since a name may lead elsewhere the moment after it was opened.
-bool NameLeadsTo(const std::string& path, const FileStatus& file, bool followLinks);
+inline bool NameLeadsTo(const std::string& path, const FileStatus& file, bool followLinks) {
+  const auto named = StatusOf(path, followLinks);
+  return named && SameFile(*named, file);
+}
 
 // Renames without ever replacing an existing file; an existing target is error 183.
 void RenameNoReplace(const std::string& from, const std::string& to);

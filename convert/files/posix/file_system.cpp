@@ -28,11 +28,6 @@ std::optional<FileStatus> StatusOf(const std::string& path, bool followLinks) {
   return posix::StatusFrom(status);
 }
 
-bool NameLeadsTo(const std::string& path, const FileStatus& file, bool followLinks) {
-  const auto named = StatusOf(path, followLinks);
-  return named && SameFile(*named, file);
-}
-
 namespace {
 
 // For file systems that refuse RENAME_NOREPLACE: a hard link never replaces its target either.

@@ -39,11 +39,6 @@ std::optional<FileStatus> StatusOf(const std::string& path, bool followLinks) {
   }
 }
 
-bool NameLeadsTo(const std::string& path, const FileStatus& file, bool followLinks) {
-  const auto named = StatusOf(path, followLinks);
-  return named && SameFile(*named, file);
-}
-
 void RenameNoReplace(const std::string& from, const std::string& to) {
   if (!Checked(SystemCall::kRename, from,
                [&] { return ::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), 0) != 0; }))
