@@ -7,6 +7,11 @@
 
 namespace kirlat {
 
+ForeignOwnerError::ForeignOwnerError()
+    : RefusedFileError(
+          "The file belongs to another user or to a group you are not in, and the converted file "
+          "could not be given them; nothing is changed") {}
+
 bool KeepAsBackup(File& document, const std::string& backup, const std::string& folder) {
   RemoveName(backup);
   const SecondName given = GiveSecondName(document, backup);

@@ -10,9 +10,6 @@
 
 namespace kirlat {
 
-SymbolicLinkError::SymbolicLinkError(const std::string& target)
-    : RefusedFileError("The file is a symbolic link to " + target + "; convert that file itself") {}
-
 File OpenDocumentFile(const std::string& path) {
   // O_NONBLOCK so that a FIFO cannot hang the open; it changes nothing for a regular file. A link
   // would be replaced by a file and its target left unconverted: it is refused, naming the target.

@@ -10,11 +10,6 @@ namespace kirlat {
 
 using namespace posix;
 
-ForeignOwnerError::ForeignOwnerError()
-    : RefusedFileError(
-          "The file belongs to another user or to a group you are not in, and the converted file "
-          "could not be given them; nothing is changed") {}
-
 void TakeAccessOf(File& result, const File& document) {
   const struct stat original = posix::StatusOf(document);
   if (const int error = TryTakeOwnerOf(result, original)) {

@@ -11,9 +11,6 @@ namespace kirlat {
 using windows::CheckedHandle;
 using windows::FailLast;
 
-SymbolicLinkError::SymbolicLinkError(const std::string& target)
-    : RefusedFileError("The file is a symbolic link to " + target + "; convert that file itself") {}
-
 namespace {
 
 // Others may read the document while it converts, and nobody may write it; deleting it or renaming

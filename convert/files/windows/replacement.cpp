@@ -14,11 +14,6 @@ using windows::Checked;
 using windows::FailLast;
 using windows::HandleOf;
 
-ForeignOwnerError::ForeignOwnerError()
-    : RefusedFileError(
-          "The file belongs to another user or to a group you are not in, and the converted file "
-          "could not be given them; nothing is changed") {}
-
 namespace {
 
 // A security descriptor that the system made, freed with it.
