@@ -17,8 +17,12 @@ constexpr std::size_t kDigitCount = 12;
 
 std::string HiddenName(std::string_view folder) {
   static std::mt19937_64 random{std::random_device{}()};
+  return HiddenNameOf(folder, random());
+}
+
+std::string HiddenNameOf(std::string_view folder, std::uint64_t number) {
   std::string name(kPrefix);
-  for (std::size_t i = 0; i < kDigitCount; ++i) name += kDigits[random() % kDigits.size()];
+  for (std::size_t i = 0; i < kDigitCount; ++i, number /= kDigits.size()) name += kDigits[number % kDigits.size()];
   return InFolder(folder, name);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace kirlat {
 // A new random one in `folder`; a file made new, or a link that fails where the name exists, makes
 // sure it is this run's.
 std::string HiddenName(std::string_view folder);
+
+// The one in `folder` whose digits are those of `number`, for a name that must be the same each
+// time it is made.
+std::string HiddenNameOf(std::string_view folder, std::uint64_t number);
 
 bool IsHiddenName(std::string_view name);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "convert/files/file_names.h"
+#include "convert/files/hidden_names.h"
 
 namespace kirlat::posix {
 
@@ -11,13 +12,10 @@ namespace kirlat::posix {
 // next conversion of the document finds it. Of a 64-bit hash of the file's name (FNV-1a), so that
 // names of any length give a name of the hidden names' form.
 std::string TransitName(const std::string& folder, std::string_view document) {
-  constexpr std::string_view kDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::uint64_t hash = 0xcbf29ce484222325;
   for (const char c : document.substr(FolderPart(document).size()))
     hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
-  std::string name = ".kirlat-";
-  for (int i = 0; i < 12; ++i, hash /= kDigits.size()) name += kDigits[hash % kDigits.size()];
-  return InFolder(folder, name);
+  return HiddenNameOf(folder, hash);
 }
 
 }  // namespace kirlat::posix
