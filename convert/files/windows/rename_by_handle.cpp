@@ -39,8 +39,6 @@ bool Rename(const File& file, const std::string& path, FILE_INFO_BY_HANDLE_CLASS
   return ::SetFileInformationByHandle(HandleOf(file), kind, info.data(), static_cast<DWORD>(info.size())) != 0;
 }
 
-// What a system says that has no POSIX rename (before Windows 10 1809, or not NTFS), or no rename
-// by handle at all.
 // Whether another handle holds the file at `path` open: then a rename over it fails as if it were
 // not ours to replace, which is another run's or program's doing, a conflict like any other.
 bool HeldOpen(const std::string& path) {
@@ -53,6 +51,8 @@ bool HeldOpen(const std::string& path) {
   return ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// What a system says that has no POSIX rename (before Windows 10 1809, or not NTFS), or no rename
+// by handle at all.
 bool Unsupported(DWORD error) {
   return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ||
          error == ERROR_CALL_NOT_IMPLEMENTED;
