@@ -17,10 +17,6 @@ echo "--- with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers"
 echo "--- figures"
 { grep -h '^\[ figures  \]' "$root/build/Testing/Temporary/LastTest.log" | grep -v fuzzer
   grep -h '^\[ figures  \].*fuzzer' "$root/build-sanitize/Testing/Temporary/LastTest.log"; } 2>/dev/null | sort || true
-# One closing line for both runs, from their summaries "N% tests passed, F tests failed out of T".
-passed=0 failed=0
-while read -r _ _ f _ _ _ _ total; do
-  failed=$((failed + f)) passed=$((passed + total - f))
-done < <(grep -o 'tests passed, [0-9]* tests failed out of [0-9]*' "$summaries" || true)
-echo "total: $passed passed, $failed failed"
+# One closing line for both runs.
+"$root/tools/test_totals.sh" total "$summaries"
 exit "$status"

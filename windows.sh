@@ -75,11 +75,7 @@ if ((run_tests)); then
 fi
 
 if ((run_tests)); then
-  # One closing line for the runs, from their summaries "N% tests passed, F tests failed out of T".
-  passed=0 failed=0
-  while read -r _ _ f _ _ _ _ total; do
-    failed=$((failed + f)) passed=$((passed + total - f))
-  done < <(grep -o 'tests passed, [0-9]* tests failed out of [0-9]*' "$summaries" || true)
-  echo "windows: $passed passed, $failed failed"
+  # One closing line for the runs.
+  "$root/tools/test_totals.sh" windows "$summaries"
 fi
 exit "$status"
