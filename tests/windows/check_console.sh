@@ -19,19 +19,43 @@ cases=(
   "смесь mixed ΩЖ|𝔘 и 😀.tex|вне BMP: 😀 𝔘"
 )
 
-# Runs the probe with stdout and stderr sent to the given kinds (file or pipe), and checks both.
-run() {
-  local folder=$1 file=$2 text=$3 out_kind=$4 err_kind=$5 status=0
+# Runs the probe once with stdout and stderr sent to the given kinds (file or pipe) and sets status
+# to its exit status. The stream that is a pipe goes to a cat of the same pipeline, so both files are
+# whole when it returns.
+probe() {
+  local folder=$1 file=$2 text=$3 out_kind=$4
   rm -f "$work/out" "$work/err"
   if [[ $out_kind == file ]]; then
-    "${emulator[@]}" "$program" "$folder" "$file" "$text" </dev/null >"$work/out" 2> >(cat >"$work/err") || status=$?
+    "${emulator[@]}" "$program" "$folder" "$file" "$text" </dev/null 2>&1 >"$work/out" | cat >"$work/err" &&
+      status=0 || status=${PIPESTATUS[0]}
   else
-    { "${emulator[@]}" "$program" "$folder" "$file" "$text" </dev/null 2>"$work/err" || echo $? >"$work/status"; } |
-      cat >"$work/out"
-    status=$(cat "$work/status" 2>/dev/null || echo 0)
-    rm -f "$work/status"
+    "${emulator[@]}" "$program" "$folder" "$file" "$text" </dev/null 2>"$work/err" | cat >"$work/out" &&
+      status=0 || status=${PIPESTATUS[0]}
   fi
-  wait   # for the cat that fills err
+}
+
+# Whether the last run left no trace: not a byte on either stream, no folder made. The probe's own
+# failures all say something, so such a run never reached its first line.
+left_no_trace() {
+  local top=$1
+  [[ $status != 3 && ! -s $work/out && ! -s $work/err && ! -e $top ]]
+}
+
+# Runs the probe with stdout and stderr sent to the given kinds, and checks both.
+#
+# Once, in CI, Wine ended the probe with status 1 before its first line ran, leaving no trace, and
+# hundreds of runs here did not do it again. Such a run is made once more with Wine's error messages
+# on, which are shown and then left out of stderr, so that another time says why; the second run
+# is checked as any other, and the first is told on stdout.
+run() {
+  local folder=$work/$1 top=$work/${1%%/*} file=$2 text=$3 out_kind=$4 err_kind=$5
+  probe "$folder" "$file" "$text" "$out_kind"
+  if left_no_trace "$top"; then
+    echo "$file: Wine ended the probe with status $status before it ran (no output, no folder); again, with Wine's errors shown:"
+    KIRLAT_WINEDEBUG=-all,err+all probe "$folder" "$file" "$text" "$out_kind"
+    grep -E '^[0-9a-f]+:err:' "$work/err" || echo "(Wine said nothing)"
+    sed -i -E '/^[0-9a-f]+:err:/d' "$work/err"
+  fi
   [[ $status == 3 ]] || fail "$file: exit status $status, not 3"
   [[ $(<"$work/out") == "создан: $folder|$file|$text"$'\n'"stdout: $out_kind" ]] ||
     fail "$file: stdout on a $out_kind was: $(<"$work/out")"
@@ -44,9 +68,9 @@ run() {
 emulator=("$@")
 for row in "${cases[@]}"; do
   IFS='|' read -r folder file text <<<"$row"
-  run "$work/$folder" "$file" "$text" file pipe
+  run "$folder" "$file" "$text" file pipe
   rm -rf "${work:?}/${folder%%/*}"
-  run "$work/$folder" "$file" "$text" pipe file
+  run "$folder" "$file" "$text" pipe file
 done
 
 # On a terminal (script's), both streams are a console: the program writes UTF-16, and the terminal

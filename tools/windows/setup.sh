@@ -87,7 +87,7 @@ windows_wine_prefix=${windows_wine_prefix:-$windows_dir/wine}
 # What every Windows program here runs with; wine-run.sh gives the reasons.
 windows_wine_environment() {
   export WINEPREFIX=$windows_wine_prefix
-  export WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml=" QT_FORCE_STDERR_LOGGING=1
+  export WINEARCH=win64 WINEDEBUG=${KIRLAT_WINEDEBUG:--all} LC_ALL=C.UTF-8 WINEDLLOVERRIDES="mscoree,mshtml=" QT_FORCE_STDERR_LOGGING=1
   # The offscreen platform draws with FreeType from a folder of fonts, by default Qt's lib/fonts,
   # which has none: DejaVu's, which has Cyrillic.
   export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-/usr/share/fonts/truetype/dejavu}
@@ -129,8 +129,10 @@ windows_wine_ready() {
     flock 9
     # Exit status 0: a new server; 2: one runs already.
     if wineserver "$linger" </dev/null >/dev/null 2>&1 9>&-; then
-      wineboot -i </dev/null >/dev/null 2>&1 9>&-
-      windows_wine_settings </dev/null >/dev/null 2>&1 9>&-
+      wineboot -i </dev/null >/dev/null 2>&1 9>&- ||
+        { echo "wineboot -i failed in $WINEPREFIX" >&2; exit 1; }
+      windows_wine_settings </dev/null >/dev/null 2>&1 9>&- ||
+        { echo "the settings of $WINEPREFIX could not be made" >&2; exit 1; }
     fi
   ) 9>"$WINEPREFIX/.kirlat-lock"
 }

@@ -8,7 +8,8 @@
 # on its Windows PATH; --prefix defaults to build-windows/wine in the project (never ~/.wine).
 # Everything else that matters is set here, whatever the caller's environment says:
 # - WINEDEBUG=-all: Wine's own messages (and Debian's wrapper's hint that wine32 is missing)
-#   would land in the stderr that the tests compare;
+#   would land in the stderr that the tests compare; a test that wants them, to tell why Wine
+#   failed, sets KIRLAT_WINEDEBUG (say, to -all,err+all, which the wrapper lets pass quietly);
 # - LC_ALL=C.UTF-8: under C, or a locale that is not generated, Wine cannot open Cyrillic names;
 # - WINEDLLOVERRIDES: no offer to download Mono or Gecko, a dialog that nobody would answer;
 # - QT_FORCE_STDERR_LOGGING=1: a Qt program with no console (its streams are pipes or files) sends
