@@ -35,4 +35,11 @@ inline std::string Decoded(int codePage, const std::string& bytes) {
       bytes);
 }
 
+// The decoding pass into memory, as the merge reads it, into the code page numbered `codePage`:
+// what it wrote into `room`, 0 at the end of the text.
+inline std::size_t DecodeInto(int codePage, TextInput& input, DecodingRoom& room, DecodingSummary& summary) {
+  return codePage == kUtf8CodePage ? DecodeEscapesToUtf8Into(input, room, summary)
+                                   : DecodeEscapesInto(input, room, CodePage::ForNumber(codePage), summary);
+}
+
 }  // namespace kirlat::testing

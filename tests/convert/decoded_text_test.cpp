@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include <kirlat/convert.h>
@@ -17,35 +16,20 @@
 #include "tests/convert/system_call_script.h"
 #include "tests/convert/system_errors.h"
 #include "tests/support/documents.h"
+#include "tests/convert/memory_document.h"
 #include "tests/support/temp_folder.h"
 
 namespace kirlat {
 namespace {
 
 using testing::Decoded;
+using testing::MemoryDocument;
 using testing::SystemCallScript;
 using testing::TempFolder;
 
-// A document in memory, read as a file reads, counting the reads.
-struct MemoryDocument {
-  explicit MemoryDocument(std::string bytes) : text(std::move(bytes)) {}
-
-  std::size_t Read(char* buffer, std::size_t size) {
-    ++reads;
-    const std::size_t count = std::min(size, text.size() - offset);
-    text.copy(buffer, count, offset);
-    offset += count;
-    return count;
-  }
-
-  const std::string text;
-  std::size_t offset = 0;
-  std::size_t reads = 0;
-};
-
 PieceDecoder Into1251() {
   return [](TextInput& input, DecodingRoom& room, DecodingSummary& summary) {
-    return DecodeEscapesInto(input, room, CodePage::ForNumber(1251), summary);
+    return testing::DecodeInto(1251, input, room, summary);
   };
 }
 

@@ -12,6 +12,7 @@
 #include "convert/passes/byte_blocks.h"
 #include "convert/passes/decoded_text.h"
 #include "tests/convert/frame_checks.h"
+#include "tests/convert/memory_document.h"
 #include "tests/convert/code_page_passes.h"
 #include "tests/convert/pass_runner.h"
 #include "tests/support/documents.h"
@@ -195,9 +196,7 @@ WayResult DecodedOneWay(const std::string& text, int codePage, bool portable, st
           std::string piece(room, '\0');
           for (std::size_t written;;) {
             DecodingRoom memory{piece.data(), piece.data() + room};
-            written = codePage == kUtf8CodePage
-                          ? DecodeEscapesToUtf8Into(in, memory, summary)
-                          : DecodeEscapesInto(in, memory, CodePage::ForNumber(codePage), summary);
+            written = testing::DecodeInto(codePage, in, memory, summary);
             if (written == 0) break;
             out.PutText(std::string_view(piece.data(), written));
           }
@@ -268,21 +267,14 @@ TEST(DecodeEscapes, IntoMemoryAsTheWholePass) {
   for (const int codePage : {1251, kUtf8CodePage}) {
     const std::string whole = Decoded(codePage, document);
     for (std::size_t room = 5; room <= 40; ++room) {
-      std::size_t read = 0;
-      TextInput input([&](char* buffer, std::size_t size) {
-        const std::size_t count = std::min(size, document.size() - read);
-        document.copy(buffer, count, read);
-        read += count;
-        return count;
-      });
+      testing::MemoryDocument source(document);
+      TextInput input([&](char* buffer, std::size_t size) { return source.Read(buffer, size); });
       DecodingSummary summary;
       std::string decoded(room, '\0');
       std::string result;
       for (std::size_t written;;) {
         DecodingRoom memory{decoded.data(), decoded.data() + room};
-        written = codePage == kUtf8CodePage
-                      ? DecodeEscapesToUtf8Into(input, memory, summary)
-                      : DecodeEscapesInto(input, memory, CodePage::ForNumber(codePage), summary);
+        written = testing::DecodeInto(codePage, input, memory, summary);
         if (written == 0) break;
         EXPECT_EQ(memory.at, decoded.data() + written);
         result.append(decoded, 0, written);
@@ -310,21 +302,14 @@ TEST(DecodeEscapes, IntoMemoryAFailureLeavesTheTextBeforeItCounted) {
       const std::string expected = Decoded(f.codePage, before);
       std::string room(64, '\0');
       std::string result;
-      std::size_t read = 0;
-      TextInput input([&](char* buffer, std::size_t size) {
-        const std::size_t count = std::min(size, text.size() - read);
-        text.copy(buffer, count, read);
-        read += count;
-        return count;
-      });
+      testing::MemoryDocument source(text);
+      TextInput input([&](char* buffer, std::size_t size) { return source.Read(buffer, size); });
       DecodingSummary summary;
       DecodingRoom memory{room.data(), room.data() + room.size()};
       try {
         for (;;) {
           memory.at = room.data();
-          const std::size_t written = f.codePage == kUtf8CodePage
-                                          ? DecodeEscapesToUtf8Into(input, memory, summary)
-                                          : DecodeEscapesInto(input, memory, CodePage::ForNumber(f.codePage), summary);
+          const std::size_t written = testing::DecodeInto(f.codePage, input, memory, summary);
           ASSERT_NE(written, 0u) << "the text ended past the escape";
           result.append(room.data(), written);
         }

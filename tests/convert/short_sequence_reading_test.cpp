@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include <kirlat/convert.h>
 #include "convert/passes/escape_encoding.h"
 #include "convert/passes/utf8_sequences.h"
+#include "tests/convert/memory_document.h"
 #include "tests/convert/pass_runner.h"
 
 namespace kirlat {
@@ -22,13 +22,8 @@ using testing::Shown;
 
 // The UTF-8 pass from memory to memory, for the many texts below.
 std::string Encoded(const std::string& input) {
-  std::size_t read = 0;
-  TextInput in([&](char* buffer, std::size_t size) {
-    const std::size_t count = std::min(size, input.size() - read);
-    std::memcpy(buffer, input.data() + read, count);
-    read += count;
-    return count;
-  });
+  testing::MemoryDocument source(input);
+  TextInput in([&](char* buffer, std::size_t size) { return source.Read(buffer, size); });
   std::string encoded;
   TextOutput out([&encoded](const char* data, std::size_t size) { encoded.append(data, size); });
   EncodeEscapesFromUtf8(in, out);
